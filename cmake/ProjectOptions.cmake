@@ -1,0 +1,14 @@
+# Compile options shared by every target of the project.
+add_library(gv_options INTERFACE)
+target_compile_options(gv_options INTERFACE -Wall -Wextra -Wpedantic)
+
+if(GV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+  add_compile_definitions(GV_SANITIZED=1)
+endif()
+
+# Puts an executable into the runnable program folder.
+function(gv_program_output target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${GV_PROGRAM_DIR}")
+endfunction()

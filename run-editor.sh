@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds (the first time) and starts the level editor, Mapsmith.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh" release
+exec "$here/build/release/bin/Mapsmith" "$@"

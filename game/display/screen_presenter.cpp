@@ -1,0 +1,157 @@
+#include "game/display/screen_presenter.h"
+
+#include <QPainter>
+#include <cstring>
+
+namespace gv {
+namespace {
+
+QImage Opaque418(const QImage& picture) {
+  QImage image(kArenaPixels, kArenaPixels, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  if (!picture.isNull()) {
+    QPainter painter(&image);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, picture.convertToFormat(QImage::Format_RGB32));
+  }
+  return image;
+}
+
+}  // namespace
+
+QString GroupedNumber(long long value) {
+  if (value == 0) return {};
+  const bool negative = value < 0;
+  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
+                                          : static_cast<unsigned long long>(value);
+  QString digits = QString::number(magnitude);
+  for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
+  return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString StoredName(const HighScoreEntry& entry) {
+  const auto* bytes = entry.name.data();
+  const std::size_t length = strnlen(bytes, entry.name.size());
+  return QString::fromLatin1(bytes, static_cast<qsizetype>(length));
+}
+
+ScreenPresenter::ScreenPresenter() : m_black(Opaque418(QImage())) {
+  m_frameBuffer = m_black;
+  m_screenBuffer = m_black;
+  m_compositor.SetPictures(m_pictures);
+}
+
+void ScreenPresenter::SetFixedPictures(const FramePictures& fixed, const QImage& title, const QImage& pause) {
+  const QImage background = m_pictures.background;
+  const QImage food = m_pictures.food;
+  const QImage wall1 = m_pictures.wall1;
+  const QImage wall2 = m_pictures.wall2;
+  m_pictures = fixed;
+  m_pictures.background = background;
+  m_pictures.food = food;
+  m_pictures.wall1 = wall1;
+  m_pictures.wall2 = wall2;
+  m_compositor.SetPictures(m_pictures);
+  m_title = Opaque418(title);
+  m_pause = pause.convertToFormat(QImage::Format_RGB32);
+  m_framePending = m_frameShown;
+  m_screenPending = true;
+}
+
+void ScreenPresenter::SetSchemes(const SchemePictures& schemes) {
+  ComposePendingFrame();
+  m_pictures.background = schemes.background;
+  m_pictures.food = schemes.food;
+  m_pictures.wall1 = schemes.wall1;
+  m_pictures.wall2 = schemes.wall2;
+  m_compositor.SetPictures(m_pictures);
+}
+
+void ScreenPresenter::SetHallOfFameFont(const QFont& font) {
+  m_font = font;
+  if (m_screen == ScreenKind::HallOfFame) m_screenPending = true;
+}
+
+bool ScreenPresenter::ShowTitle() {
+  if (m_screen == ScreenKind::Title) return false;
+  m_screen = ScreenKind::Title;
+  return true;
+}
+
+bool ScreenPresenter::ShowFrame(const Grid& displayLayer) {
+  // Most ticks move nobody: the same layer needs no new picture.
+  if (m_screen == ScreenKind::Frame && m_frameShown && displayLayer == m_layer) return false;
+  m_screen = ScreenKind::Frame;
+  m_layer = displayLayer;
+  m_frameShown = true;
+  m_framePending = true;
+  return true;
+}
+
+bool ScreenPresenter::ShowPause(int x, int y) {
+  if (m_screen == ScreenKind::Pause && x == m_pauseX && y == m_pauseY) return false;
+  m_screen = ScreenKind::Pause;
+  m_pauseX = x;
+  m_pauseY = y;
+  m_screenPending = true;
+  return true;
+}
+
+bool ScreenPresenter::ShowHallOfFame(const HighScoreTable& table) {
+  if (m_screen == ScreenKind::HallOfFame && table == m_table) return false;
+  m_screen = ScreenKind::HallOfFame;
+  m_table = table;
+  m_screenPending = true;
+  return true;
+}
+
+void ScreenPresenter::ComposePendingFrame() {
+  if (!m_framePending) return;
+  m_compositor.Compose(m_layer, m_frameBuffer);
+  m_framePending = false;
+}
+
+const QImage& ScreenPresenter::Render() {
+  switch (m_screen) {
+    case ScreenKind::Nothing: return m_black;
+    case ScreenKind::Title: return m_title.isNull() ? m_black : m_title;
+    case ScreenKind::Frame: ComposePendingFrame(); return m_frameBuffer;
+    case ScreenKind::Pause:
+      if (m_framePending || m_screenPending) {
+        ComposePendingFrame();
+        std::memcpy(m_screenBuffer.bits(), m_frameBuffer.constBits(), static_cast<std::size_t>(m_frameBuffer.sizeInBytes()));
+        QPainter painter(&m_screenBuffer);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(m_pauseX, m_pauseY, m_pause, 0, 0, kPauseWidth, kPauseHeight);
+        m_screenPending = false;
+      }
+      return m_screenBuffer;
+    case ScreenKind::HallOfFame:
+      if (m_screenPending) {
+        DrawHallOfFame();
+        m_screenPending = false;
+      }
+      return m_screenBuffer;
+  }
+  return m_black;
+}
+
+void ScreenPresenter::DrawHallOfFame() {
+  m_screenBuffer.fill(Qt::black);
+  QPainter painter(&m_screenBuffer);
+  painter.setFont(m_font);
+  painter.setPen(QColor(255, 255, 255));
+  const auto textAt = [&painter](int x, int y, const QString& text) {
+    painter.drawText(QRect(x, y, kArenaPixels, kArenaPixels), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  };
+  textAt(130, 10, QStringLiteral("Hall-of-Fame"));
+  for (int i = 1; i <= 10; ++i) {
+    const HighScoreEntry& entry = m_table[static_cast<std::size_t>(i - 1)];
+    const int y = 40 + 32 * i;
+    textAt(30, y, StoredName(entry));
+    textAt(270, y, QString::number(entry.level));
+    textAt(320, y, GroupedNumber(static_cast<long long>(entry.score) * 10));
+  }
+}
+
+}  // namespace gv

@@ -1,0 +1,75 @@
+#pragma once
+// The four screens of the arena — title, game frame, pause, hall of fame — kept as what was last
+// presented and composed into a 418 x 418 picture only when the arena paints, so presenting never
+// costs the tick more than a copy of the display layer.
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include "game/core/world.h"
+#include "game/display/frame_compositor.h"
+#include "shared/pictures/picture_library.h"
+
+namespace gv {
+
+enum class ScreenKind { Nothing, Title, Frame, Pause, HallOfFame };
+
+/// The pause picture's size in buffer pixels.
+inline constexpr int kPauseWidth = 200;
+inline constexpr int kPauseHeight = 60;
+
+class ScreenPresenter {
+public:
+  ScreenPresenter();
+
+  /// The fixed pictures: the cell sprites of `fixed` (its scheme fields are ignored), the title and
+  /// the pause picture.
+  void SetFixedPictures(const FramePictures& fixed, const QImage& title, const QImage& pause);
+  /// A level's scheme pictures. A frame presented before and not yet painted keeps the old look.
+  void SetSchemes(const SchemePictures& schemes);
+  /// The font of the hall of fame.
+  void SetHallOfFameFont(const QFont& font);
+
+  // Each Show returns whether the picture changed, that is whether the arena needs painting.
+  bool ShowTitle();
+  bool ShowFrame(const Grid& displayLayer);
+  /// The last game frame, frozen, with the pause picture's top-left corner at (x, y).
+  bool ShowPause(int x, int y);
+  bool ShowHallOfFame(const HighScoreTable& table);
+
+  ScreenKind screen() const { return m_screen; }
+  /// The current screen, 418 x 418 RGB32, composed now when it changed since the last call.
+  const QImage& Render();
+
+private:
+  void ComposePendingFrame();
+  void DrawHallOfFame();
+
+  FramePictures m_pictures;
+  FrameCompositor m_compositor;
+  QImage m_title;
+  QImage m_pause;
+  QFont m_font;
+
+  ScreenKind m_screen = ScreenKind::Nothing;
+  Grid m_layer;
+  bool m_frameShown = false;  // m_layer holds a presented frame
+  bool m_framePending = false;
+  QImage m_frameBuffer;   // the last composed game frame
+  QImage m_screenBuffer;  // pause screen and hall of fame
+  bool m_screenPending = false;
+  int m_pauseX = 0;
+  int m_pauseY = 0;
+  HighScoreTable m_table{};
+  QImage m_black;
+};
+
+/// "###,###,###": digits grouped in threes with commas, no leading zeros, empty for 0.
+QString GroupedNumber(long long value);
+
+/// A stored hall-of-fame name (ten Latin-1 bytes) as text; bytes from the first zero byte on are
+/// left out.
+QString StoredName(const HighScoreEntry& entry);
+
+}  // namespace gv

@@ -1,0 +1,166 @@
+#include "game/display/screen_presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "test_pictures.h"
+
+namespace gv {
+namespace {
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000u; }
+
+struct PresenterFixture : ::testing::Test {
+  PresenterFixture() {
+    pictures = test::TestFramePictures();
+    title = QImage(418, 418, QImage::Format_RGB32);
+    title.fill(qRgb(200, 10, 10));
+    pause = QImage(200, 60, QImage::Format_RGB32);
+    pause.fill(qRgb(255, 255, 255));  // white, drawn opaque: no key on the pause picture
+    presenter.SetFixedPictures(pictures, title, pause);
+    schemes.background = pictures.background;
+    schemes.food = pictures.food;
+    schemes.wall1 = pictures.wall1;
+    schemes.wall2 = pictures.wall2;
+    presenter.SetSchemes(schemes);
+    QFont font(QStringLiteral("Lato"));
+    font.setPixelSize(24);
+    font.setWeight(QFont::Black);
+    presenter.SetHallOfFameFont(font);
+  }
+  FramePictures pictures;
+  QImage title;
+  QImage pause;
+  SchemePictures schemes;
+  ScreenPresenter presenter;
+};
+
+TEST_F(PresenterFixture, ShowsNothingUntilAScreenIsPresentedThenTheTitle) {
+  EXPECT_EQ(presenter.screen(), ScreenKind::Nothing);
+  EXPECT_EQ(At(presenter.Render(), 200, 200), qRgb(0, 0, 0));
+  EXPECT_TRUE(presenter.ShowTitle());
+  EXPECT_FALSE(presenter.ShowTitle()) << "a title already shown needs no new paint";
+  EXPECT_EQ(At(presenter.Render(), 200, 200), qRgb(200, 10, 10));
+}
+
+TEST_F(PresenterFixture, AFrameIsRepaintedOnlyWhenItsLayerChanges) {
+  Grid layer;
+  layer.at(1, 1) = CellWall1;
+  EXPECT_TRUE(presenter.ShowFrame(layer));
+  EXPECT_FALSE(presenter.ShowFrame(layer));
+  layer.at(2, 1) = CellFood;
+  EXPECT_TRUE(presenter.ShowFrame(layer));
+  QImage expected;
+  ComposeFrameWithPainter(pictures, layer, expected);
+  const QImage& shown = presenter.Render();
+  for (int y = 0; y < 418; y += 3) {
+    for (int x = 0; x < 418; x += 3) ASSERT_EQ(At(shown, x, y), At(expected, x, y)) << x << "," << y;
+  }
+  EXPECT_TRUE(presenter.ShowTitle());
+  EXPECT_TRUE(presenter.ShowFrame(layer)) << "back from another screen the frame is shown again";
+}
+
+TEST_F(PresenterFixture, PausePictureStandsOpaqueOverTheFrozenFrame) {
+  Grid layer;
+  layer.Fill(CellWall2);
+  presenter.ShowFrame(layer);
+  QImage frozen;
+  ComposeFrameWithPainter(pictures, layer, frozen);
+  struct Case {
+    int x, y;
+  };
+  for (const Case c : {Case{109, 179}, Case{0, 0}, Case{218, 358}}) {
+    EXPECT_TRUE(presenter.ShowPause(c.x, c.y));
+    EXPECT_FALSE(presenter.ShowPause(c.x, c.y));
+    const QImage& shown = presenter.Render();
+    for (int y = 0; y < 418; ++y) {
+      for (int x = 0; x < 418; ++x) {
+        const bool inPause = x >= c.x && x < c.x + 200 && y >= c.y && y < c.y + 60;
+        const QRgb expected = inPause ? qRgb(255, 255, 255) : At(frozen, x, y);
+        ASSERT_EQ(At(shown, x, y), expected) << "pause at " << c.x << "," << c.y << " pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(PresenterFixture, NewSchemesDoNotChangeAFrameAlreadyPresented) {
+  Grid layer;
+  layer.at(0, 0) = CellFood;
+  presenter.ShowFrame(layer);
+  SchemePictures other;
+  other.background = test::PatternBackground(99);
+  other.food = test::KeyedSprite(qRgb(1, 2, 3), 9);
+  other.wall1 = other.wall2 = other.food;
+  presenter.SetSchemes(other);
+  EXPECT_EQ(At(presenter.Render(), 300, 300), At(pictures.background, 300, 300));
+  layer.at(1, 0) = CellFood;
+  presenter.ShowFrame(layer);
+  EXPECT_EQ(At(presenter.Render(), 300, 300), At(other.background, 300, 300));
+}
+
+// Whether any pixel of the rectangle is lit (the rest of the hall of fame is black).
+bool Lit(const QImage& image, const QRect& rect) {
+  for (int y = rect.top(); y <= rect.bottom(); ++y) {
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0) return true;
+    }
+  }
+  return false;
+}
+
+HighScoreEntry Entry(const char* name, std::int16_t level, std::int32_t score) {
+  HighScoreEntry entry;
+  std::memcpy(entry.name.data(), name, std::min<std::size_t>(std::strlen(name), 10));
+  entry.level = level;
+  entry.score = score;
+  return entry;
+}
+
+TEST_F(PresenterFixture, HallOfFameWritesNamesLevelsAndScoresInTheirColumns) {
+  HighScoreTable table{};
+  table[0] = Entry("ALICE     ", 12, 999);
+  table[1] = Entry("BOB       ", 3, 0);
+  EXPECT_TRUE(presenter.ShowHallOfFame(table));
+  EXPECT_FALSE(presenter.ShowHallOfFame(table));
+  const QImage shown = presenter.Render().copy();
+
+  EXPECT_TRUE(Lit(shown, QRect(130, 10, 200, 28))) << "Hall-of-Fame";
+  EXPECT_FALSE(Lit(shown, QRect(0, 0, 125, 70)));
+  const int line1 = 72;
+  const int line2 = 104;
+  EXPECT_TRUE(Lit(shown, QRect(30, line1, 200, 28)));   // ALICE
+  EXPECT_TRUE(Lit(shown, QRect(270, line1, 45, 28)));   // 12
+  EXPECT_TRUE(Lit(shown, QRect(320, line1, 98, 28)));   // 9,990
+  EXPECT_FALSE(Lit(shown, QRect(0, line1, 29, 28)));
+  EXPECT_TRUE(Lit(shown, QRect(270, line2, 45, 28)));   // 3
+  EXPECT_FALSE(Lit(shown, QRect(320, line2 + 2, 98, 26))) << "a score of 0 shows nothing";
+  // An empty place still shows its level 0 and no score.
+  const int line10 = 40 + 32 * 10;
+  EXPECT_TRUE(Lit(shown, QRect(270, line10, 45, 28)));
+  EXPECT_FALSE(Lit(shown, QRect(30, line10 + 2, 200, 26)));
+  EXPECT_FALSE(Lit(shown, QRect(320, line10 + 2, 98, 26)));
+
+  table[1].score = 5;
+  EXPECT_TRUE(presenter.ShowHallOfFame(table));
+  EXPECT_TRUE(Lit(presenter.Render(), QRect(320, line2 + 2, 98, 26)));
+}
+
+TEST(GroupedNumber, GroupsDigitsInThreesAndShowsNothingForZero) {
+  const struct {
+    long long value;
+    const char* text;
+  } cases[] = {{0, ""}, {10, "10"}, {999, "999"}, {1230, "1,230"}, {9990, "9,990"}, {10000, "10,000"},
+               {100000, "100,000"}, {1234567, "1,234,567"}, {21474836470LL, "21,474,836,470"}, {-1000, "-1,000"}};
+  for (const auto& c : cases) EXPECT_EQ(GroupedNumber(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(StoredName, StopsAtTheFirstZeroByteAndReadsLatin1) {
+  HighScoreEntry entry;
+  EXPECT_EQ(StoredName(entry), QString());
+  std::memcpy(entry.name.data(), "J\xF6rg      ", 10);
+  EXPECT_EQ(StoredName(entry), QStringLiteral("J\u00F6rg      "));
+}
+
+}  // namespace
+}  // namespace gv

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+
 namespace gv {
 
 const QImage* FramePictures::For(PictureRef ref) const {
@@ -32,31 +33,21 @@ const QImage* FramePictures::For(PictureRef ref) const {
 }
 
 KeyedSprite::KeyedSprite(const QImage& keyed) {
+  m_rows.fill(RowKind::Empty);
   if (keyed.isNull()) return;
   const QImage image = keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const int width = std::min(image.width(), kCellPixels);
   const int height = std::min(image.height(), kCellPixels);
   for (int y = 0; y < height; ++y) {
     const auto* line = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
-    int x = 0;
-    while (x < width) {
-      while (x < width && qAlpha(line[x]) == 0) ++x;
-      const int start = x;
-      while (x < width && qAlpha(line[x]) != 0) ++x;
-      if (x == start) continue;
-      m_runs.push_back(Run{static_cast<std::uint16_t>(m_pixels.size()), static_cast<std::uint8_t>(y),
-                           static_cast<std::uint8_t>(start), static_cast<std::uint8_t>(x - start)});
-      for (int i = start; i < x; ++i) m_pixels.push_back(line[i] | 0xFF000000u);
+    std::uint32_t* row = m_pixels.data() + y * kCellPixels;
+    int drawn = 0;
+    for (int x = 0; x < width; ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      row[x] = line[x] | 0xFF000000u;
+      ++drawn;
     }
-  }
-}
-
-void KeyedSprite::DrawAt(std::uint32_t* target, qsizetype pixelsPerLine, int left, int top) const {
-  std::uint32_t* origin = target + static_cast<qsizetype>(top) * pixelsPerLine + left;
-  const std::uint32_t* pixels = m_pixels.data();
-  for (const Run& run : m_runs) {
-    std::memcpy(origin + run.row * pixelsPerLine + run.start, pixels + run.offset,
-                static_cast<std::size_t>(run.length) * sizeof(std::uint32_t));
+    m_rows[static_cast<std::size_t>(y)] = drawn == kCellPixels ? RowKind::Full : drawn == 0 ? RowKind::Empty : RowKind::Masked;
   }
 }
 
@@ -92,29 +83,77 @@ void FrameCompositor::SetPictures(const FramePictures& pictures) {
   }
 }
 
+namespace {
+
+// Eight pixels as one vector: the compiler turns the operations into AVX2 where the processor has
+// it and into pairs of SSE2 operations elsewhere.
+using Pixels8 = std::uint32_t __attribute__((vector_size(32)));
+using Signed8 = std::int32_t __attribute__((vector_size(32)));
+
+inline void CopyCellRow(std::uint32_t* to, const std::uint32_t* from) {
+  std::memcpy(to, from, kCellPixels * sizeof(std::uint32_t));
+}
+
+// A drawn pixel is opaque, so its top bit makes the mask; a key pixel is 0 and shows `under`.
+inline void BlendEight(std::uint32_t* to, const std::uint32_t* from, const std::uint32_t* under) {
+  Pixels8 pixels;
+  Pixels8 below;
+  std::memcpy(&pixels, from, sizeof pixels);
+  std::memcpy(&below, under, sizeof below);
+  const Pixels8 mask = reinterpret_cast<Pixels8>(reinterpret_cast<Signed8>(pixels) >> 31);
+  const Pixels8 out = pixels | (below & ~mask);
+  std::memcpy(to, &out, sizeof out);
+}
+
+// 22 pixels as three groups of eight, the last overlapping the second.
+inline void BlendCellRow(std::uint32_t* to, const std::uint32_t* from, const std::uint32_t* under) {
+  BlendEight(to, from, under);
+  BlendEight(to + 8, from + 8, under + 8);
+  BlendEight(to + 14, from + 14, under + 14);
+}
+
+using CellSprites = std::array<const KeyedSprite*, kGridSize>;
+
+// Line by line, cell by cell: each pixel of the frame is written once, from the sprite or from the
+// background beneath it.
+__attribute__((target_clones("avx2", "default"))) void ComposeCellRow(const CellSprites& sprites, int cy,
+                                                                     const QImage& background, QImage& frame) {
+  for (int py = 0; py < kCellPixels; ++py) {
+    const int y = cy * kCellPixels + py;
+    auto* line = reinterpret_cast<std::uint32_t*>(frame.scanLine(y));
+    const auto* under = reinterpret_cast<const std::uint32_t*>(background.constScanLine(y));
+    for (int cx = 0; cx < kGridSize; ++cx) {
+      const int left = cx * kCellPixels;
+      const KeyedSprite* sprite = sprites[static_cast<std::size_t>(cx)];
+      const KeyedSprite::RowKind kind = sprite != nullptr ? sprite->kind(py) : KeyedSprite::RowKind::Empty;
+      if (kind == KeyedSprite::RowKind::Empty) {
+        CopyCellRow(line + left, under + left);
+      } else if (kind == KeyedSprite::RowKind::Full) {
+        CopyCellRow(line + left, sprite->row(py));
+      } else {
+        BlendCellRow(line + left, sprite->row(py), under + left);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void FrameCompositor::Compose(const Grid& displayLayer, QImage& frame) const {
   if (frame.size() != QSize(kArenaPixels, kArenaPixels) || frame.format() != QImage::Format_RGB32) {
     frame = QImage(kArenaPixels, kArenaPixels, QImage::Format_RGB32);
   }
-  auto* target = reinterpret_cast<std::uint32_t*>(frame.bits());
-  const qsizetype pixelsPerLine = frame.bytesPerLine() / 4;
-  if (frame.bytesPerLine() == m_background.bytesPerLine()) {
-    std::memcpy(target, m_background.constBits(), static_cast<std::size_t>(frame.sizeInBytes()));
-  } else {
-    for (int y = 0; y < kArenaPixels; ++y) {
-      std::memcpy(frame.scanLine(y), m_background.constScanLine(y), kArenaPixels * sizeof(std::uint32_t));
+  frame.bits();  // detach once, not per line
+  CellSprites sprites{};
+  for (int cy = 0; cy < kGridSize; ++cy) {
+    for (int cx = 0; cx < kGridSize; ++cx) {
+      const std::int16_t code = displayLayer.at(cx, cy);
+      const int sprite = code >= 0 && code < static_cast<int>(m_spriteOfCode.size())
+                             ? m_spriteOfCode[static_cast<std::size_t>(code)]
+                             : -1;
+      sprites[static_cast<std::size_t>(cx)] = sprite >= 0 ? &m_sprites[static_cast<std::size_t>(sprite)] : nullptr;
     }
-  }
-  if (m_sprites.empty()) return;
-
-  for (int y = 0; y < kGridSize; ++y) {
-    for (int x = 0; x < kGridSize; ++x) {
-      const std::int16_t code = displayLayer.at(x, y);
-      if (code < 0 || code >= static_cast<int>(m_spriteOfCode.size())) continue;
-      const int sprite = m_spriteOfCode[static_cast<std::size_t>(code)];
-      if (sprite < 0) continue;
-      m_sprites[static_cast<std::size_t>(sprite)].DrawAt(target, pixelsPerLine, x * kCellPixels, y * kCellPixels);
-    }
+    ComposeCellRow(sprites, cy, m_background, frame);
   }
 }
 

@@ -37,28 +37,24 @@ struct FramePictures {
   const QImage* For(PictureRef ref) const;
 };
 
-/// A keyed cell picture reduced to the runs of drawn pixels in each row. A pixel with alpha 0 is
-/// the colour key and is left out; every other pixel is drawn opaque.
+/// A keyed cell picture prepared for fast drawing: its 22 x 22 pixels with the colour key as 0 and
+/// every drawn pixel opaque, and per row whether it draws nothing, every pixel or some. A pixel with
+/// alpha 0 is the colour key and is left out; every other pixel is drawn opaque.
 class KeyedSprite {
 public:
+  enum class RowKind : std::uint8_t { Empty, Full, Masked };
+
   KeyedSprite() = default;
   /// Prepares the top-left 22 x 22 pixels of `keyed` (any format); a null image draws nothing.
   explicit KeyedSprite(const QImage& keyed);
 
-  /// Copies the drawn pixels onto an RGB32 image with the sprite's top-left corner at (left, top);
-  /// the cell must lie inside the image.
-  void DrawAt(std::uint32_t* target, qsizetype pixelsPerLine, int left, int top) const;
-  bool empty() const { return m_runs.empty(); }
+  RowKind kind(int y) const { return m_rows[static_cast<std::size_t>(y)]; }
+  /// The 22 pixels of row y: drawn pixels opaque, key pixels 0.
+  const std::uint32_t* row(int y) const { return m_pixels.data() + y * kCellPixels; }
 
 private:
-  struct Run {
-    std::uint16_t offset;  // into m_pixels
-    std::uint8_t row;
-    std::uint8_t start;
-    std::uint8_t length;
-  };
-  std::vector<Run> m_runs;
-  std::vector<std::uint32_t> m_pixels;
+  std::array<std::uint32_t, kCellPixels * kCellPixels> m_pixels{};
+  std::array<RowKind, kCellPixels> m_rows{};
 };
 
 /// Composes frames from one set of pictures. Set the pictures once; compose as often as needed.

@@ -12,3 +12,5 @@ endif()
 function(gv_program_output target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${GV_PROGRAM_DIR}")
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cmake)

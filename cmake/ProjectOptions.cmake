@@ -23,3 +23,5 @@ if(GV_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
   add_compile_definitions(GV_SANITIZED=1)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/ProgramFolder.cmake)

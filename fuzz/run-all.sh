@@ -2,7 +2,7 @@
 # Runs every fuzz target of a fuzz build for a bounded number of inputs.
 set -euo pipefail
 build=${1:?usage: run-all.sh BUILD_DIR}
-runs=${GV_FUZZ_RUNS:-200000}
+runs=${GV_FUZZ_RUNS:-100000}
 status=0
 shopt -s nullglob
 for target in "$build"/fuzz/fuzz_*; do

@@ -189,18 +189,16 @@ SchemeArt Neon() {
     CellCorners(p, QColor(70, 24, 96));
   });
   {
-    QPainterPath d = Diamond(11, 11, 4, 4);
+    QPainterPath d = Diamond(11, 11, 3, 3);
     s.food = OutlinedShape(d, QColor(96, 255, 236), QColor(0, 84, 96));
   }
   s.wall1 = Tile([](QPainter& p) {
-    p.fillRect(0, 0, kCell, kCell, QColor(22, 8, 34));
-    p.fillRect(2, 2, 18, 18, QColor(96, 20, 90));
-    p.fillRect(4, 4, 14, 14, QColor(22, 8, 34));
-    p.fillRect(3, 3, 16, 2, QColor(255, 80, 214));
-    p.fillRect(3, 17, 16, 2, QColor(255, 80, 214));
-    p.fillRect(3, 3, 2, 16, QColor(255, 80, 214));
-    p.fillRect(17, 3, 2, 16, QColor(255, 80, 214));
-    Dot(p, 4, 4, QColor(255, 190, 246));
+    // A block of glowing magenta glass: neighbours join into one lit mass.
+    p.fillRect(0, 0, kCell, kCell, QColor(176, 30, 156));
+    Bevel(p, QRect(0, 0, kCell, kCell), QColor(255, 130, 236), QColor(86, 8, 84), 2);
+    p.fillRect(5, 5, 12, 12, QColor(200, 44, 180));
+    p.fillRect(7, 7, 8, 8, QColor(236, 86, 214));
+    Dot(p, 3, 3, QColor(255, 200, 248), 2, 1);
   });
   s.wall2 = Tile([](QPainter& p) {
     p.fillRect(0, 0, kCell, kCell, QColor(6, 18, 44));
@@ -291,12 +289,12 @@ SchemeArt Lava() {
     for (int i = 0; i < 40; ++i)
       Dot(p, rng.Range(0, 21), rng.Range(0, 21), i % 2 ? QColor(84, 72, 68) : QColor(50, 42, 40));
     Bevel(p, QRect(0, 0, kCell, kCell), QColor(104, 92, 88), QColor(30, 24, 24), 2);
-    p.setPen(QColor(255, 104, 16));
-    p.drawLine(3, 15, 8, 11);
-    p.drawLine(8, 11, 12, 13);
-    p.drawLine(12, 13, 18, 7);
-    Dot(p, 9, 11, QColor(255, 210, 70));
-    Dot(p, 14, 11, QColor(255, 210, 70));
+    p.setPen(QColor(200, 70, 10));
+    p.drawLine(13, 4, 16, 8);
+    p.drawLine(16, 8, 15, 12);
+    p.drawLine(5, 14, 8, 17);
+    Dot(p, 16, 8, QColor(255, 170, 40));
+    Dot(p, 6, 15, QColor(255, 150, 30));
   });
   s.wall2 = Tile(
       [](QPainter& p) {
@@ -527,7 +525,7 @@ SchemeArt Space() {
       Dot(p, x, y - 1, c, 1, 3);
     }
   });
-  s.food = OutlinedShape(Sparkle(11, 11, 4.6, 1.8), QColor(255, 226, 90), QColor(110, 60, 0), 0.8);
+  s.food = OutlinedShape(Sparkle(11, 11, 3.6, 1.4), QColor(255, 214, 120), QColor(110, 60, 0), 0.7);
   s.wall1 = Tile([](QPainter& p) {
     p.fillRect(0, 0, kCell, kCell, QColor(118, 126, 142));
     Bevel(p, QRect(0, 0, kCell, kCell), QColor(176, 184, 198), QColor(54, 58, 72), 2);
@@ -580,11 +578,10 @@ SchemeArt Retro() {
     p.fillRect(9, 9, 4, 4, QColor(255, 186, 150));
   });
   s.wall1 = Tile([](QPainter& p) {
-    p.fillRect(0, 0, kCell, kCell, QColor(6, 6, 40));
-    p.fillRect(2, 2, 18, 18, QColor(48, 80, 255));
-    p.fillRect(4, 4, 14, 14, QColor(14, 14, 72));
-    p.fillRect(6, 6, 10, 10, QColor(30, 40, 150));
-    p.fillRect(7, 7, 8, 8, QColor(14, 14, 72));
+    // Chunky blue blocks with a hard one-pixel bevel, like an old cabinet's maze.
+    p.fillRect(0, 0, kCell, kCell, QColor(36, 52, 220));
+    Bevel(p, QRect(0, 0, kCell, kCell), QColor(110, 130, 255), QColor(12, 18, 110), 2);
+    for (int y = 4; y < 18; y += 4) p.fillRect(4, y, 14, 2, QColor(28, 42, 190));
   });
   s.wall2 = Tile([](QPainter& p) {
     p.fillRect(0, 0, kCell, kCell, QColor(0, 60, 22));

@@ -105,7 +105,9 @@ QImage GobblerSprite(bool mouthOpen, Facing facing, int size) {
     const QPointF centre(11, 11);
     QPainterPath body;
     body.addEllipse(centre, 9.6, 9.6);
-    if (mouthOpen) body = body.subtracted(turn.map(Wedge(centre - QPointF(1.0, 0), 16, 40)));
+    // Open: a wide bite. Closed: a narrow notch, so the direction still shows between steps.
+    body = mouthOpen ? body.subtracted(turn.map(Wedge(centre - QPointF(1.0, 0), 16, 40)))
+                     : body.subtracted(turn.map(Wedge(centre + QPointF(1.5, 0), 16, 13)));
 
     QRadialGradient shade(QPointF(8, 7), 14);
     shade.setColorAt(0.0, QColor(255, 240, 120));
@@ -115,14 +117,6 @@ QImage GobblerSprite(bool mouthOpen, Facing facing, int size) {
     FillOutlined(p, body, shade, outline);
 
     p.setTransform(turn, true);
-    if (!mouthOpen) {
-      // The closed mouth is a slit, so the direction still shows between steps.
-      QPen slit(outline, 1.3);
-      slit.setCapStyle(Qt::FlatCap);
-      p.setPen(slit);
-      p.drawLine(QPointF(12.0, 11.0), QPointF(21.0, 11.0));
-      p.setPen(Qt::NoPen);
-    }
     // The eye sits above the mouth, a little towards the front.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 16, 0));

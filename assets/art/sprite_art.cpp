@@ -346,15 +346,8 @@ QImage EraseIcon(int size) {
     p.setBrush(QColor(150, 190, 255));
     p.drawRect(QRectF(2.0, -3.0, 6.0, 1.2));
   }
-  // Same rule as the keyed pictures, but the background becomes transparent white.
-  const QImage keyed = FinishKeyed(canvas);
-  QImage icon(keyed.size(), QImage::Format_ARGB32);
-  for (int y = 0; y < keyed.height(); ++y)
-    for (int x = 0; x < keyed.width(); ++x) {
-      const QRgb px = keyed.pixel(x, y);
-      icon.setPixel(x, y, px == kKey ? qRgba(255, 255, 255, 0) : (px | 0xFF000000u));
-    }
-  return icon;
+  // Keyed like the other four tool pictures it sits beside, which are keyed bitmaps.
+  return FinishKeyed(canvas);
 }
 
 }  // namespace gv::art

@@ -19,8 +19,8 @@ QImage BerrySprite(int size = 22);
 QImage CherrySprite(int size = 22);
 QImage BeerSprite(int size = 22);
 
-/// The editor's Erase tool: an eraser on a transparent background (ARGB32, fully opaque or fully
-/// transparent pixels; the transparent ones hold white so that a white-key loader agrees).
+/// The editor's Erase tool: an eraser keyed like every other picture (pure-white background, no
+/// alpha), so that the toolbar can load its five pictures the same way.
 QImage EraseIcon(int size = 22);
 
 }  // namespace gv::art

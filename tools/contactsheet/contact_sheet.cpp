@@ -1,8 +1,7 @@
 // Renders every picture of the image folder, enlarged three times, and sample boards of the levels
 // into PNG sheets, so the art can be looked at as a whole.
 // Usage: contactsheet IMAGE_FOLDER LEVEL_DAT OUT_PREFIX
-// Writes OUT_PREFIX-sprites.png, OUT_PREFIX-schemes.png, OUT_PREFIX-screens.png and
-// OUT_PREFIX-boards.png.
+// Writes OUT_PREFIX-sprites.png, -schemes.png, -matrix.png, -screens.png and -boards.png.
 
 #include <QGuiApplication>
 #include <QDir>
@@ -141,6 +140,35 @@ QImage ScreensSheet() {
   return sheet;
 }
 
+// Every food picture and every character over every background, at twice the size: nothing may
+// disappear into any background the editor lets a level choose.
+QImage MatrixSheet() {
+  QStringList sprites;
+  for (int n = 0; n < 10; ++n) sprites << QString("schemes/%1_food.bmp").arg(n);
+  sprites << "item/protect.bmp" << "gob/open_rg.bmp" << "ghost/gred_lf.bmp" << "ghost/gcyan_lf.bmp"
+          << "ghost/ggreen_lf.bmp" << "ghost/gyellow_lf.bmp" << "ghost/gsick.bmp" << "item/1up.bmp"
+          << "item/berry.bmp" << "item/cherry.bmp" << "item/beer.bmp";
+  constexpr int z = 2, cell = 22 * z;
+  QImage sheet(40 + sprites.size() * cell, 10 + 10 * cell, QImage::Format_ARGB32);
+  sheet.fill(QColor(60, 60, 64));
+  QPainter p(&sheet);
+  QFont font = p.font();
+  font.setPixelSize(13);
+  p.setFont(font);
+  std::vector<QImage> pics;
+  for (const QString& f : sprites) pics.push_back(Load(f, true));
+  for (int n = 0; n < 10; ++n) {
+    const int y = 5 + n * cell;
+    Label(p, 8, y + cell / 2 + 5, QString::number(n));
+    const QImage back = Load(QString("schemes/%1_back.bmp").arg(n), false);
+    for (int i = 0; i < static_cast<int>(pics.size()); ++i) {
+      p.drawImage(QRect(30 + i * cell, y, cell, cell), back, QRect((i * 22) % 396, 198, 22, 22));
+      DrawZoomed(p, 30 + i * cell, y, pics[i], z);
+    }
+  }
+  return sheet;
+}
+
 QImage Board(const gv::LevelRecord& level) {
   QImage board(418, 418, QImage::Format_ARGB32);
   QPainter p(&board);
@@ -222,6 +250,7 @@ int main(int argc, char** argv) {
   const std::string prefix = argv[3];
   bool ok = Save(SpritesSheet(), prefix + "-sprites.png");
   ok = Save(SchemesSheet(), prefix + "-schemes.png") && ok;
+  ok = Save(MatrixSheet(), prefix + "-matrix.png") && ok;
   ok = Save(ScreensSheet(), prefix + "-screens.png") && ok;
   ok = Save(BoardsSheet(argv[2]), prefix + "-boards.png") && ok;
   return ok ? 0 : 1;

@@ -150,8 +150,8 @@ QImage GhostSprite(GhostColour colour, Facing facing, int size) {
 QImage SickGhostSprite(int size) {
   return Keyed(size, [&](QPainter& p) {
     QLinearGradient shade(QPointF(0, 1), QPointF(0, 21));
-    shade.setColorAt(0.0, QColor(70, 80, 230));
-    shade.setColorAt(1.0, QColor(28, 32, 150));
+    shade.setColorAt(0.0, QColor(84, 98, 244));
+    shade.setColorAt(1.0, QColor(36, 42, 170));
     FillOutlined(p, GhostBody(), shade, QColor(10, 12, 70));
 
     const QColor pale(255, 214, 176);

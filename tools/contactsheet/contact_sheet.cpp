@@ -1,12 +1,14 @@
 // Renders every picture of the image folder, enlarged three times, and sample boards of the levels
 // into PNG sheets, so the art can be looked at as a whole.
 // Usage: contactsheet IMAGE_FOLDER LEVEL_DAT OUT_PREFIX
-// Writes OUT_PREFIX-sprites.png, -schemes.png, -matrix.png, -screens.png and -boards.png.
+// Writes OUT_PREFIX-sprites.png, -schemes.png, -matrix.png, -screens.png and -boards.png, and all
+// of them stacked in OUT_PREFIX.png.
 
 #include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -248,10 +250,26 @@ int main(int argc, char** argv) {
   }
   g_images = QDir(QString::fromLocal8Bit(argv[1]));
   const std::string prefix = argv[3];
-  bool ok = Save(SpritesSheet(), prefix + "-sprites.png");
-  ok = Save(SchemesSheet(), prefix + "-schemes.png") && ok;
-  ok = Save(MatrixSheet(), prefix + "-matrix.png") && ok;
-  ok = Save(ScreensSheet(), prefix + "-screens.png") && ok;
-  ok = Save(BoardsSheet(argv[2]), prefix + "-boards.png") && ok;
+  const std::vector<std::pair<QImage, std::string>> sheets{{SpritesSheet(), "sprites"}, {SchemesSheet(), "schemes"},
+                                                           {MatrixSheet(), "matrix"},   {ScreensSheet(), "screens"},
+                                                           {BoardsSheet(argv[2]), "boards"}};
+  bool ok = true;
+  int width = 0, height = 0;
+  for (const auto& [sheet, name] : sheets) {
+    ok = Save(sheet, prefix + "-" + name + ".png") && ok;
+    width = std::max(width, sheet.width());
+    height += sheet.height();
+  }
+  // All of it on one sheet as well.
+  QImage all(width, height, QImage::Format_ARGB32);
+  all.fill(QColor(60, 60, 64));
+  QPainter p(&all);
+  int y = 0;
+  for (const auto& sheet : sheets) {
+    p.drawImage(QPoint(0, y), sheet.first);
+    y += sheet.first.height();
+  }
+  p.end();
+  ok = Save(all, prefix + ".png") && ok;
   return ok ? 0 : 1;
 }

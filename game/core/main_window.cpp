@@ -16,6 +16,7 @@
 #include "game/display/arena.h"
 #include "game/highscores/name_entry_dialog.h"
 #include "game/settings/game_config_dialog.h"
+#include "shared/pictures/program_files.h"
 
 namespace gv {
 namespace {
@@ -281,9 +282,9 @@ void frmMain::About_Click() {
   SetPaused(true);
 }
 
-void frmMain::Content_Click() { ShowHelpPage(m_programFolder / "gobbler" / "help" / "index.html"); }
+void frmMain::Content_Click() { ShowHelpPage(ProgramFile(m_programFolder, kHelpContentsPage)); }
 
-void frmMain::HelponHelp_Click() { ShowHelpPage(m_programFolder / "gobbler" / "help" / "using-help.html"); }
+void frmMain::HelponHelp_Click() { ShowHelpPage(ProgramFile(m_programFolder, kHelpOnHelpPage)); }
 
 void frmMain::ShowHelpPage(const std::filesystem::path& page) {
   const QString file = PathText(page);
@@ -291,7 +292,7 @@ void frmMain::ShowHelpPage(const std::filesystem::path& page) {
     ShowNotice(QStringLiteral("The help page %1 cannot be found.").arg(file));
     return;
   }
-  if (m_help == nullptr) m_help = new HelpWindow(PathText(m_programFolder / "gobbler" / "help" / "index.html"), this);
+  if (m_help == nullptr) m_help = new HelpWindow(PathText(ProgramFile(m_programFolder, kHelpContentsPage)), this);
   m_help->ShowPage(file);
 }
 

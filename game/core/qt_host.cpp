@@ -6,7 +6,9 @@
 
 #include "game/core/main_window.h"
 #include "game/display/arena.h"
+#include "assets/art/about_pictures.h"
 #include "game/display/fixed_pictures.h"
+#include "shared/pictures/heavy_font.h"
 
 namespace gv {
 namespace {
@@ -71,14 +73,25 @@ void QtHost::EndOfTick() {
 
 void QtHost::StartDrawing() {
   m_window.show();
-  FixedPicturesResult loaded = LoadFixedPictures(m_world.session.imageFolder);
-  if (!loaded.ok()) {
+  const auto fatal = [this](const std::string& error) {
     QMessageBox::critical(&m_window, QStringLiteral("Gobbler Vortex"),
-                          QStringLiteral("Gobbler Vortex cannot start: %1").arg(Text(loaded.error)));
+                          QStringLiteral("Gobbler Vortex cannot start: %1").arg(Text(error)));
     m_exitCode = 1;
     throw ProgramEnd{};
+  };
+  FixedPicturesResult loaded = LoadFixedPictures(m_world.session.imageFolder);
+  if (!loaded.ok()) fatal(loaded.error);
+  std::vector<AboutPicture> about;
+  for (const art::AboutPicture& picture : art::kAboutPictures) {
+    PictureResult image = LoadPicture(m_world.session.imageFolder, picture.file,
+                                      QSize(art::kAboutPictureSize, art::kAboutPictureSize), art::kAboutPicturesKeyed);
+    if (!image.ok()) fatal(image.error);
+    about.push_back({image.image, QString::fromUtf8(picture.tooltip)});
   }
   m_window.presenter().SetFixedPictures(loaded.pictures.cells, loaded.pictures.title, loaded.pictures.pause);
+  m_window.SetAboutPictures(std::move(about));
+  // Without the shipped font the texts fall back to the heaviest face the system offers.
+  m_window.SetHeavyFontFamily(LoadHeavyFont(m_window.programFolder()).value_or(QString()));
 }
 
 void QtHost::SetViewSize(int mode) { m_window.SetViewSize(mode); }

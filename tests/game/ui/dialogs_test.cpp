@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include "assets/art/about_pictures.h"
 #include "game/core/about_box.h"
 #include "game/core/help_window.h"
 #include "game/highscores/name_entry_dialog.h"
@@ -159,13 +160,6 @@ TEST_F(ConfigFixture, PointsSliderRoundsTheSettingToHundreds) {
 }
 
 TEST_F(WindowFixture, AboutPausesAndClosesOnABackgroundClickOnly) {
-  std::vector<AboutPicture> pictures;
-  for (int i = 0; i < 10; ++i) {
-    QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(qRgb(20 * i, 100, 50));
-    pictures.push_back({image, QStringLiteral("Character %1").arg(i + 1)});
-  }
-  window->SetAboutPictures(pictures);
   Start();
   host->SetMenuState(MenuState::Playing);
   Action("About")->trigger();
@@ -185,13 +179,17 @@ TEST_F(WindowFixture, AboutPausesAndClosesOnABackgroundClickOnly) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Gobbler Vortex")));
   EXPECT_TRUE(texts.contains(QStringLiteral("Click anywhere inside the form to close the About box.")));
 
-  // The ten pictures at their places, each with its tooltip.
+  // The ten pictures loaded at start-up, at their places, each with its tooltip; the white around a
+  // character is left out, so the black background shows.
   const QPoint places[] = {{48, 12}, {174, 12}, {16, 72}, {208, 72}, {16, 136}, {208, 136}, {18, 192}, {207, 207}, {42, 291}, {180, 294}};
   for (int i = 0; i < 10; ++i) {
     auto* picture = about->findChild<QLabel*>(QStringLiteral("picture%1").arg(i + 1));
     ASSERT_NE(picture, nullptr) << i;
     EXPECT_EQ(picture->geometry(), QRect(places[i], QSize(32, 32)));
-    EXPECT_EQ(picture->toolTip(), QStringLiteral("Character %1").arg(i + 1));
+    EXPECT_EQ(picture->toolTip(), QString::fromUtf8(art::kAboutPictures[i].tooltip));
+    const QImage shown = picture->grab().toImage();
+    EXPECT_EQ(shown.pixel(0, 0) | 0xFF000000u, qRgb(0, 0, 0));
+    EXPECT_EQ(shown.pixel(10, 10) | 0xFF000000u, qRgb(200, 200, 0));
   }
 
   QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("picture1")), Qt::LeftButton);

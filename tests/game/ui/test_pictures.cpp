@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <string>
 
+#include "assets/art/about_pictures.h"
 #include "shared/pictures/picture_library.h"
 
 namespace gv::test {
@@ -89,6 +90,14 @@ void WriteImageFolder(const std::filesystem::path& imageFolder) {
   QImage pause(200, 60, QImage::Format_RGB32);
   pause.fill(qRgb(255, 255, 255));
   Save(imageFolder, "pause.bmp", pause);
+  for (const art::AboutPicture& picture : art::kAboutPictures) {
+    std::string name = picture.file;
+    for (char& c : name) c = c == '\\' ? '/' : c;
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    for (int i = 4; i < 28; ++i) image.setPixel(i, i, qRgb(200, 200, 0));
+    Save(imageFolder, name, image);
+  }
   Save(imageFolder, "schemes/0_Back.bmp", PatternBackground(0));
   Save(imageFolder, "schemes/0_food.bmp", sprite());
   Save(imageFolder, "schemes/0_wall.bmp", sprite());

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Measures what the real Gobbler costs in CPU time under Xvfb: at the title, with a dialog open, while
+# playing at each view size, and on the pause screen; and the time from start to the first title frame.
+#   bench/gobbler_cpu.sh [BUILD_DIR] [SECONDS]      (defaults: build/release, 15 s per phase)
+# The program runs from a copy of the program folder with a level where play goes on steadily
+# (bench/make_bench_level.cpp). CPU time is summed over all the program's threads (schedstat).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build/release}" && pwd)
+seconds=${2:-15}
+for tool in xvfb-run xdotool import; do
+  command -v $tool >/dev/null || { echo "$tool is missing: run scripts/setup.sh" >&2; exit 1; }
+done
+[ -x "$build/bin/Gobbler" ] && [ -x "$build/bench/make_bench_level" ] || { echo "build $build first" >&2; exit 1; }
+
+folder=$(mktemp -d /tmp/gobbler-cpu.XXXXXX)
+trap 'rm -rf "$folder"' EXIT
+cp "$build/bin/Gobbler" "$folder/"
+mkdir -p "$folder/gobbler/game"
+cp -r "$build/bin/gobbler/image" "$build/bin/gobbler/fonts" "$folder/gobbler/"
+"$build/bench/make_bench_level" "$folder/gobbler/game/level.dat"
+
+cat > "$folder/measure.sh" <<'INNER'
+set -u
+folder=$1; seconds=$2
+cpu_ns() {  # CPU time of every thread of the program, in nanoseconds
+  local total=0 run rest
+  for f in /proc/$pid/task/*/schedstat; do read -r run rest < "$f" && total=$((total + run)); done
+  echo $total
+}
+now_ns() { date +%s%N; }
+measure() {
+  local label=$1 c0 t0 c1 t1
+  c0=$(cpu_ns); t0=$(now_ns)
+  sleep "$seconds"
+  c1=$(cpu_ns); t1=$(now_ns)
+  awk -v l="$label" -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%-32s %6.2f %% of one core\n", l, 100 * c / t }'
+}
+arena_lit() {  # whether the middle of the arena shows a picture (it is black before the title)
+  local mean
+  mean=$(import -window "$w" -crop 200x200+109+130 -format '%[fx:mean]' info: 2>/dev/null) || return 1
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }'
+}
+
+start=$(now_ns)
+"$folder/Gobbler" >"$folder/program.log" 2>&1 &
+pid=$!
+w=""
+while [ -z "$w" ]; do w=$(xdotool search --onlyvisible --name '^Gobbler Vortex$' 2>/dev/null | head -n 1); done
+until arena_lit; do :; done
+awk -v t=$(( $(now_ns) - start )) 'BEGIN { printf "%-32s %6.3f s (polled)\n", "start to the first title frame", t / 1e9 }'
+xdotool windowfocus --sync "$w"
+sleep 1
+
+measure "title screen"
+xdotool key alt+o; sleep 0.3; xdotool key g; sleep 1
+measure "title, configuration dialog open"
+xdotool key Escape; sleep 0.5
+xdotool windowfocus --sync "$w"
+xdotool key F2; sleep 0.5; xdotool key F3; sleep 1
+measure "playing, normal view (418)"
+xdotool key F6; sleep 1
+measure "playing, 150 % (627)"
+xdotool key F7; sleep 1
+measure "playing, 200 % (836)"
+xdotool key F5; sleep 0.5; xdotool key F3; sleep 1
+measure "pause screen, normal view"
+kill $pid
+wait $pid 2>/dev/null
+exit 0
+INNER
+echo "Gobbler CPU use under Xvfb, $seconds s per phase ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+xvfb-run -a -s "-screen 0 1280x1024x24" bash "$folder/measure.sh" "$folder" "$seconds" 2>&1 | grep -v XDG_RUNTIME

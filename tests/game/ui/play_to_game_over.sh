@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Plays Gobbler to the hall of fame as a player would, inside an X server (run under xvfb-run):
+# F2 starts a game, F3 starts each life, the name goes into the name entry, Exit ends the program.
+#   play_to_game_over.sh PROGRAM SHOTS_FOLDER NAME
+# Saves a screenshot of each screen into SHOTS_FOLDER and exits with the program's exit status.
+set -u
+program=$1
+shots=$2
+name=$3
+mkdir -p "$shots"
+shot() { import -window root "$shots/$1.png"; }
+window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+wait_for_window() {
+  local w=""
+  for _ in $(seq 100); do
+    w=$(window_named "$1")
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+"$program" >"$shots/program.log" 2>&1 &
+pid=$!
+main=$(wait_for_window '^Gobbler Vortex$') || { echo "no main window"; kill $pid; exit 90; }
+sleep 1
+xdotool windowfocus --sync "$main"
+shot 1-title
+
+xdotool key F2
+sleep 1
+shot 2-life-begins-paused
+
+# Every life begins paused: F3 starts it, and the ghost soon ends it.
+entry=""
+for life in $(seq 1 14); do
+  xdotool key F3
+  sleep 1.2
+  [ "$life" -eq 1 ] && shot 3-after-first-life
+  entry=$(window_named '^Congratulations!$')
+  [ -n "$entry" ] && break
+done
+[ -n "$entry" ] || { shot 9-no-name-entry; echo "the name entry never opened"; kill $pid; exit 91; }
+sleep 0.5
+shot 4-name-entry
+xdotool type --delay 40 "$name"
+xdotool key Return
+sleep 1
+shot 5-hall-of-fame
+
+xdotool windowfocus --sync "$main"
+xdotool key alt+g
+sleep 0.5
+shot 6-game-menu
+xdotool key e
+sleep 0.7
+shot 7-exit-question
+xdotool key Return
+for _ in $(seq 50); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+if kill -0 $pid 2>/dev/null; then echo "the program did not end"; kill $pid; exit 92; fi
+wait $pid
+exit $?

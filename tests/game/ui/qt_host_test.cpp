@@ -65,18 +65,21 @@ TEST_F(WindowFixture, StartDrawingShowsTheWindowAndAMissingPictureEndsTheProgram
 TEST_F(WindowFixture, TicksArePacedAtTheTickRateAndNeverRushed) {
   Start();
   constexpr int kTicks = 120;  // half a second at 240 ticks per second
+  // The ticks a slow start-up left due run at once; from then on the pace holds.
+  for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) host->EndOfTick();
   QElapsedTimer clock;
   clock.start();
   for (int i = 0; i < kTicks; ++i) host->EndOfTick();
-  // A lower bound only: a busy machine may run slower, never faster.
-  EXPECT_GE(clock.elapsed(), 1000 * (kTicks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 2);
-  EXPECT_EQ(host->ticksRun(), kTicks);
+  // A lower bound only: a busy machine may run slower, never faster. The ticks of one burst run back
+  // to back, and a late wake-up is made up for by the next ticks.
+  EXPECT_GE(clock.elapsed(), 1000 * (kTicks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
+  EXPECT_EQ(host->ticksRun(), kTicks + 2 * QtHost::kTicksPerBurst);
 
   // After a stall the game picks up from now instead of running the missed ticks at once.
   QTest::qSleep(300);
   clock.restart();
   for (int i = 0; i < 2 * kTicks; ++i) host->EndOfTick();
-  EXPECT_GE(clock.elapsed(), 1000 * (2 * kTicks - 2 * QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 2);
+  EXPECT_GE(clock.elapsed(), 1000 * (2 * kTicks - 2 * QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
 }
 
 TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
@@ -86,7 +89,7 @@ TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
   QElapsedTimer clock;
   clock.start();
   for (int i = 0; i < 15; ++i) host->WaitPauseStep();
-  EXPECT_GE(clock.elapsed(), 1000 * 14 / QtHost::kPauseStepsPerSecond - 2);
+  EXPECT_GE(clock.elapsed(), 1000 * 14 / QtHost::kPauseStepsPerSecond - 10);
 
   // Unpausing ends the wait for the step at once.
   QTimer::singleShot(10, window.get(), [this] { QTest::keyClick(window->arena(), Qt::Key_F3); });

@@ -40,7 +40,7 @@ frmAbout::frmAbout(const std::vector<AboutPicture>& pictures, const QString& hea
   setPalette(palette);
 
   QFont small = font();
-  small.setPixelSize(11);
+  small.setPixelSize(10);
 
   for (std::size_t i = 0; i < pictures.size() && i < std::size(kPicturePlaces); ++i) {
     auto* picture = new QLabel(this);
@@ -68,7 +68,7 @@ frmAbout::frmAbout(const std::vector<AboutPicture>& pictures, const QString& hea
   QLabel* texts[] = {
       Text(this, credit, QRect(56, 75, 145, 30)),
       Text(this, notice, QRect(56, 107, 145, 117)),
-      Text(this, closeHint, QRect(57, 231, 145, 32)),
+      Text(this, closeHint, QRect(57, 231, 145, 36)),
       Text(this, secondCredit, QRect(4, 267, kBoxSize.width() - 8, 24)),
   };
   const char* names[] = {"lblCredit", "lblNotice", "lblClose", "lblSecondCredit"};

@@ -42,9 +42,9 @@ TEST(GobblerUnderXvfb, PlaysAGameToTheHallOfFameAndStoresTheName) {
   const fs::path program = folder.path() / "Gobbler";
   // A copy, not a link: the program finds its data beside the file it was started from.
   fs::copy_file(GV_GOBBLER_BINARY, program);
+  fs::create_directories(folder.path() / "gobbler" / "game");
   fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / "image", folder.path() / "gobbler" / "image", fs::copy_options::recursive);
   fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / "fonts", folder.path() / "gobbler" / "fonts", fs::copy_options::recursive);
-  fs::create_directories(folder.path() / "gobbler" / "game");
   gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat", gv::testing::LevelFileBytes({CorridorLevel()}));
 
   const std::string shots = GV_XVFB_SHOTS;

@@ -31,10 +31,21 @@ void QtHost::ThrowIfClosed() const {
 
 void QtHost::ProcessEvents(bool wait) {
   ThrowIfClosed();
+  // What was presented since the last sleep is painted in this wake-up, not in one of its own.
+  if (wait) m_window.arena()->FlushRepaint();
   QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
   // Outside exec() the event loop leaves deferred deletes alone.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m_lastProcessed = Clock::now();
   ThrowIfClosed();
+}
+
+void QtHost::YieldInTick() {
+  if (Clock::now() - m_lastProcessed < kYieldInterval) {
+    ThrowIfClosed();
+  } else {
+    ProcessEvents(false);
+  }
 }
 
 template <typename Stop>
@@ -49,12 +60,12 @@ void QtHost::SleepUntil(Clock::time_point when, Stop stop) {
   m_wakeTimer.stop();
 }
 
-void QtHost::Yield() { ProcessEvents(false); }
+void QtHost::Yield() { YieldInTick(); }
 
 void QtHost::WaitForEvents() { ProcessEvents(true); }
 
 void QtHost::EndOfTick() {
-  ProcessEvents(false);
+  YieldInTick();
   ++m_ticksRun;
   ++m_ticksSinceBase;
   const auto due = [this](std::int64_t n) {
@@ -103,6 +114,10 @@ void QtHost::SetPaused(bool paused) { m_window.SetPaused(paused); }
 void QtHost::SetMenuState(MenuState state) { m_window.SetMenuState(state); }
 
 void QtHost::ShowStatus(const std::string& lifeText, const std::string& scoreText) {
+  // Written every tick, changed seldom.
+  if (lifeText == m_lifeText && scoreText == m_scoreText) return;
+  m_lifeText = lifeText;
+  m_scoreText = scoreText;
   m_window.ShowStatus(Text(lifeText), Text(scoreText));
 }
 

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "game/core/host.h"
 #include "shared/pictures/picture_library.h"
@@ -24,6 +25,10 @@ public:
   /// A game that falls further behind than this (a stall, a pause) picks up from now instead of
   /// rushing the missed ticks.
   static constexpr std::chrono::milliseconds kMaxLag{100};
+  /// A yield this soon after the last handling of events only checks for the end of the program:
+  /// the ticks of a burst (and the yields inside them) run within microseconds, in which no event
+  /// worth a trip through the event loop can have arrived; the wake-up after the burst handles it.
+  static constexpr std::chrono::microseconds kYieldInterval{1000};
 
   QtHost(frmMain& window, World& world);
 
@@ -55,6 +60,8 @@ private:
   void ThrowIfClosed() const;
   /// Handles pending events; with `wait`, first sleeps in the event loop until one arrives.
   void ProcessEvents(bool wait);
+  /// The yield of a tick: handles pending events unless that was done within kYieldInterval.
+  void YieldInTick();
   /// Sleeps in the event loop until `when`; returns early once `stop` says so.
   template <typename Stop>
   void SleepUntil(Clock::time_point when, Stop stop);
@@ -67,6 +74,9 @@ private:
   std::int64_t m_ticksSinceBase = 0;
   std::int64_t m_ticksRun = 0;
   Clock::time_point m_nextPauseStep;
+  Clock::time_point m_lastProcessed;
+  std::string m_lifeText = "\n";  // never a text of the game, so the first one is shown
+  std::string m_scoreText = "\n";
   int m_exitCode = 0;
 };
 

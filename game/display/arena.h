@@ -16,10 +16,13 @@ class Arena final : public QWidget {
 public:
   explicit Arena(ScreenPresenter& presenter, QWidget* parent = nullptr);
 
-  /// Asks for a repaint with the presenter's current screen: at once, or when the display-rate
-  /// interval since the last paint has run out.
+  /// Notes what changed in the presenter's picture, to be painted by FlushRepaint, or at the latest
+  /// when kRepaintIntervalMs have passed since the last paint. Only the changed part is painted.
   void RequestRepaint();
-  /// The interval between two paints the game asks for.
+  /// Asks for the paint of every change noted so far. The host calls it before it sleeps, so that a
+  /// burst of ticks costs one paint in the same wake-up.
+  void FlushRepaint();
+  /// The longest a noted change waits for a paint when nobody flushes.
   static constexpr int kRepaintIntervalMs = 16;
 
 signals:
@@ -33,7 +36,11 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
 
 private:
+  /// The arena pixels that show the given pixels of the 418 x 418 picture.
+  QRegion ArenaRegionOf(const QRegion& pictureRegion) const;
+
   ScreenPresenter& m_presenter;
+  QRegion m_waiting;  // changes held back until the interval runs out
   QImage m_scaled;
   QTimer m_repaintTimer;
   QElapsedTimer m_sinceLastPaint;

@@ -113,16 +113,18 @@ inline void BlendCellRow(std::uint32_t* to, const std::uint32_t* from, const std
 }
 
 using CellSprites = std::array<const KeyedSprite*, kGridSize>;
+using CellMask = std::array<bool, kGridSize>;
 
 // Line by line, cell by cell: each pixel of the frame is written once, from the sprite or from the
-// background beneath it.
-__attribute__((target_clones("avx2", "default"))) void ComposeCellRow(const CellSprites& sprites, int cy,
-                                                                     const QImage& background, QImage& frame) {
+// background beneath it. Cells whose mask entry is false are left alone.
+__attribute__((target_clones("avx2", "default"))) void ComposeCellRow(const CellSprites& sprites, const CellMask& draw,
+                                                                     int cy, const QImage& background, QImage& frame) {
   for (int py = 0; py < kCellPixels; ++py) {
     const int y = cy * kCellPixels + py;
     auto* line = reinterpret_cast<std::uint32_t*>(frame.scanLine(y));
     const auto* under = reinterpret_cast<const std::uint32_t*>(background.constScanLine(y));
     for (int cx = 0; cx < kGridSize; ++cx) {
+      if (!draw[static_cast<std::size_t>(cx)]) continue;
       const int left = cx * kCellPixels;
       const KeyedSprite* sprite = sprites[static_cast<std::size_t>(cx)];
       const KeyedSprite::RowKind kind = sprite != nullptr ? sprite->kind(py) : KeyedSprite::RowKind::Empty;
@@ -139,21 +141,34 @@ __attribute__((target_clones("avx2", "default"))) void ComposeCellRow(const Cell
 
 }  // namespace
 
-void FrameCompositor::Compose(const Grid& displayLayer, QImage& frame) const {
+void FrameCompositor::Compose(const Grid& displayLayer, QImage& frame) const { Compose(displayLayer, nullptr, frame); }
+
+void FrameCompositor::ComposeCells(const Grid& displayLayer, const std::array<bool, kCellCount>& cells,
+                                   QImage& frame) const {
+  Compose(displayLayer, &cells, frame);
+}
+
+void FrameCompositor::Compose(const Grid& displayLayer, const std::array<bool, kCellCount>* cells, QImage& frame) const {
   if (frame.size() != QSize(kArenaPixels, kArenaPixels) || frame.format() != QImage::Format_RGB32) {
     frame = QImage(kArenaPixels, kArenaPixels, QImage::Format_RGB32);
+    cells = nullptr;  // a new image has no earlier picture to keep
   }
   frame.bits();  // detach once, not per line
   CellSprites sprites{};
+  CellMask draw{};
   for (int cy = 0; cy < kGridSize; ++cy) {
+    bool any = false;
     for (int cx = 0; cx < kGridSize; ++cx) {
+      const std::size_t index = static_cast<std::size_t>(cx + kGridSize * cy);
+      draw[static_cast<std::size_t>(cx)] = cells == nullptr || (*cells)[index];
+      any = any || draw[static_cast<std::size_t>(cx)];
       const std::int16_t code = displayLayer.at(cx, cy);
       const int sprite = code >= 0 && code < static_cast<int>(m_spriteOfCode.size())
                              ? m_spriteOfCode[static_cast<std::size_t>(code)]
                              : -1;
       sprites[static_cast<std::size_t>(cx)] = sprite >= 0 ? &m_sprites[static_cast<std::size_t>(sprite)] : nullptr;
     }
-    ComposeCellRow(sprites, cy, m_background, frame);
+    if (any) ComposeCellRow(sprites, draw, cy, m_background, frame);
   }
 }
 

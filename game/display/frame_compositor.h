@@ -66,8 +66,13 @@ public:
   /// Draws the background and then, row by row, each cell's keyed picture into `frame`, which is
   /// made a 418 x 418 RGB32 image when it is not one.
   void Compose(const Grid& displayLayer, QImage& frame) const;
+  /// The same for the cells marked in `cells` only (index x + 19 * y); the rest of `frame`, which
+  /// must be a 418 x 418 RGB32 image, stays as it is.
+  void ComposeCells(const Grid& displayLayer, const std::array<bool, kCellCount>& cells, QImage& frame) const;
 
 private:
+  void Compose(const Grid& displayLayer, const std::array<bool, kCellCount>* cells, QImage& frame) const;
+
   QImage m_background;  // RGB32, 418 x 418 (black when the picture is missing)
   std::vector<KeyedSprite> m_sprites;
   /// Index into m_sprites (or -1) for codes 0..255; other codes draw nothing.

@@ -35,6 +35,18 @@ QString StoredName(const HighScoreEntry& entry) {
   return QString::fromLatin1(bytes, static_cast<qsizetype>(length));
 }
 
+namespace {
+
+const QRect kWholeBuffer(0, 0, kArenaPixels, kArenaPixels);
+
+QRect CellRect(int index) {
+  return QRect((index % kGridSize) * kCellPixels, (index / kGridSize) * kCellPixels, kCellPixels, kCellPixels);
+}
+
+QRect PauseRect(int x, int y) { return QRect(x, y, kPauseWidth, kPauseHeight); }
+
+}  // namespace
+
 ScreenPresenter::ScreenPresenter() : m_black(Opaque418(QImage())) {
   m_frameBuffer = m_black;
   m_screenBuffer = m_black;
@@ -42,6 +54,7 @@ ScreenPresenter::ScreenPresenter() : m_black(Opaque418(QImage())) {
 }
 
 void ScreenPresenter::SetFixedPictures(const FramePictures& fixed, const QImage& title, const QImage& pause) {
+  ComposePendingFrame();
   const QImage background = m_pictures.background;
   const QImage food = m_pictures.food;
   const QImage wall1 = m_pictures.wall1;
@@ -54,8 +67,10 @@ void ScreenPresenter::SetFixedPictures(const FramePictures& fixed, const QImage&
   m_compositor.SetPictures(m_pictures);
   m_title = Opaque418(title);
   m_pause = pause.convertToFormat(QImage::Format_RGB32);
-  m_framePending = m_frameShown;
-  m_screenPending = true;
+  m_needFullCompose = true;
+  m_picturesChanged = true;
+  m_screenContent = ScreenContent::Stale;
+  m_changed = kWholeBuffer;
 }
 
 void ScreenPresenter::SetSchemes(const SchemePictures& schemes) {
@@ -65,50 +80,104 @@ void ScreenPresenter::SetSchemes(const SchemePictures& schemes) {
   m_pictures.wall1 = schemes.wall1;
   m_pictures.wall2 = schemes.wall2;
   m_compositor.SetPictures(m_pictures);
+  m_needFullCompose = true;
+  m_picturesChanged = true;
 }
 
 void ScreenPresenter::SetHallOfFameFont(const QFont& font) {
   m_font = font;
-  if (m_screen == ScreenKind::HallOfFame) m_screenPending = true;
+  if (m_screenContent == ScreenContent::HallOfFame) m_screenContent = ScreenContent::Stale;
+  if (m_screen == ScreenKind::HallOfFame) m_changed = kWholeBuffer;
 }
 
 bool ScreenPresenter::ShowTitle() {
   if (m_screen == ScreenKind::Title) return false;
   m_screen = ScreenKind::Title;
+  m_changed = kWholeBuffer;
   return true;
 }
 
 bool ScreenPresenter::ShowFrame(const Grid& displayLayer) {
+  const bool sameScreen = m_screen == ScreenKind::Frame && m_frameShown && !m_picturesChanged;
   // Most ticks move nobody: the same layer needs no new picture.
-  if (m_screen == ScreenKind::Frame && m_frameShown && displayLayer == m_layer) return false;
+  if (sameScreen && displayLayer == m_layer) return false;
+  if (sameScreen) {
+    for (int i = 0; i < kCellCount; ++i) {
+      if (displayLayer.cells[static_cast<std::size_t>(i)] != m_layer.cells[static_cast<std::size_t>(i)]) m_changed += CellRect(i);
+    }
+  } else {
+    m_changed = kWholeBuffer;
+  }
   m_screen = ScreenKind::Frame;
   m_layer = displayLayer;
   m_frameShown = true;
-  m_framePending = true;
+  m_frameDirty = true;
+  m_picturesChanged = false;
   return true;
 }
 
 bool ScreenPresenter::ShowPause(int x, int y) {
-  if (m_screen == ScreenKind::Pause && x == m_pauseX && y == m_pauseY) return false;
+  if (m_screen == ScreenKind::Pause) {
+    if (x == m_pauseX && y == m_pauseY) return false;
+    m_changed += PauseRect(m_pauseX, m_pauseY);
+    m_changed += PauseRect(x, y);
+  } else {
+    m_changed = kWholeBuffer;
+  }
   m_screen = ScreenKind::Pause;
   m_pauseX = x;
   m_pauseY = y;
-  m_screenPending = true;
   return true;
 }
 
 bool ScreenPresenter::ShowHallOfFame(const HighScoreTable& table) {
   if (m_screen == ScreenKind::HallOfFame && table == m_table) return false;
   m_screen = ScreenKind::HallOfFame;
+  if (table != m_table && m_screenContent == ScreenContent::HallOfFame) m_screenContent = ScreenContent::Stale;
   m_table = table;
-  m_screenPending = true;
+  m_changed = kWholeBuffer;
   return true;
 }
 
-void ScreenPresenter::ComposePendingFrame() {
-  if (!m_framePending) return;
-  m_compositor.Compose(m_layer, m_frameBuffer);
-  m_framePending = false;
+QRegion ScreenPresenter::TakeChangedRegion() {
+  QRegion changed;
+  changed.swap(m_changed);
+  return changed;
+}
+
+bool ScreenPresenter::ComposePendingFrame() {
+  if (!m_frameDirty) return false;
+  if (m_needFullCompose) {
+    m_compositor.Compose(m_layer, m_frameBuffer);
+  } else {
+    // Only the cells that differ from the frame already composed.
+    std::array<bool, kCellCount> cells{};
+    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = m_layer.cells[i] != m_composedLayer.cells[i];
+    m_compositor.ComposeCells(m_layer, cells, m_frameBuffer);
+  }
+  m_composedLayer = m_layer;
+  m_frameDirty = false;
+  m_needFullCompose = false;
+  return true;
+}
+
+void ScreenPresenter::DrawPauseScreen() {
+  const bool frameChanged = ComposePendingFrame();
+  const QPoint at(m_pauseX, m_pauseY);
+  QPainter painter(&m_screenBuffer);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  if (frameChanged || m_screenContent != ScreenContent::Pause) {
+    painter.drawImage(0, 0, m_frameBuffer);
+  } else if (at != m_pauseDrawnAt) {
+    // Only the place the picture leaves gets the frozen frame back.
+    const QRect left = PauseRect(m_pauseDrawnAt.x(), m_pauseDrawnAt.y());
+    painter.drawImage(left.topLeft(), m_frameBuffer, left);
+  } else {
+    return;
+  }
+  painter.drawImage(at, m_pause, QRect(0, 0, kPauseWidth, kPauseHeight));
+  m_screenContent = ScreenContent::Pause;
+  m_pauseDrawnAt = at;
 }
 
 const QImage& ScreenPresenter::Render() {
@@ -116,20 +185,11 @@ const QImage& ScreenPresenter::Render() {
     case ScreenKind::Nothing: return m_black;
     case ScreenKind::Title: return m_title.isNull() ? m_black : m_title;
     case ScreenKind::Frame: ComposePendingFrame(); return m_frameBuffer;
-    case ScreenKind::Pause:
-      if (m_framePending || m_screenPending) {
-        ComposePendingFrame();
-        std::memcpy(m_screenBuffer.bits(), m_frameBuffer.constBits(), static_cast<std::size_t>(m_frameBuffer.sizeInBytes()));
-        QPainter painter(&m_screenBuffer);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(m_pauseX, m_pauseY, m_pause, 0, 0, kPauseWidth, kPauseHeight);
-        m_screenPending = false;
-      }
-      return m_screenBuffer;
+    case ScreenKind::Pause: DrawPauseScreen(); return m_screenBuffer;
     case ScreenKind::HallOfFame:
-      if (m_screenPending) {
+      if (m_screenContent != ScreenContent::HallOfFame) {
         DrawHallOfFame();
-        m_screenPending = false;
+        m_screenContent = ScreenContent::HallOfFame;
       }
       return m_screenBuffer;
   }

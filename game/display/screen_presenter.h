@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 
 #include "game/core/world.h"
@@ -39,12 +40,18 @@ public:
   bool ShowHallOfFame(const HighScoreTable& table);
 
   ScreenKind screen() const { return m_screen; }
-  /// The current screen, 418 x 418 RGB32, composed now when it changed since the last call.
+  /// The current screen, 418 x 418 RGB32, composed now as far as it changed since the last call.
   const QImage& Render();
+  /// The part of the picture (in its 418 x 418 pixels) that changed since the last call.
+  QRegion TakeChangedRegion();
 
 private:
-  void ComposePendingFrame();
+  /// Brings the frame buffer up to the last presented layer; true when it changed.
+  bool ComposePendingFrame();
+  void DrawPauseScreen();
   void DrawHallOfFame();
+
+  enum class ScreenContent { Stale, Pause, HallOfFame };
 
   FramePictures m_pictures;
   FrameCompositor m_compositor;
@@ -53,14 +60,21 @@ private:
   QFont m_font;
 
   ScreenKind m_screen = ScreenKind::Nothing;
-  Grid m_layer;
-  bool m_frameShown = false;  // m_layer holds a presented frame
-  bool m_framePending = false;
-  QImage m_frameBuffer;   // the last composed game frame
+  QRegion m_changed;
+
+  Grid m_layer;             // the last presented layer
+  bool m_frameShown = false;
+  Grid m_composedLayer;            // the layer the frame buffer shows
+  bool m_frameDirty = false;       // m_layer is not yet composed
+  bool m_needFullCompose = true;   // the pictures changed since the frame buffer was composed
+  bool m_picturesChanged = false;  // ... since the last frame was presented
+  QImage m_frameBuffer;
+
   QImage m_screenBuffer;  // pause screen and hall of fame
-  bool m_screenPending = false;
+  ScreenContent m_screenContent = ScreenContent::Stale;
   int m_pauseX = 0;
   int m_pauseY = 0;
+  QPoint m_pauseDrawnAt;
   HighScoreTable m_table{};
   QImage m_black;
 };

@@ -71,6 +71,40 @@ void ScaleNearestPlain(const QImage& source, QImage& target) {
   }
 }
 
+void ScaleNearestRect(const QImage& source, QImage& target, const QRect& targetRect) {
+  const QRect r = targetRect.intersected(target.rect());
+  if (r.isEmpty() || source.isNull()) return;
+  if (r == target.rect()) {
+    ScaleNearest(source, target);
+    return;
+  }
+  const int sw = source.width();
+  const int sh = source.height();
+  const int tw = target.width();
+  const int th = target.height();
+  std::vector<int> column(static_cast<std::size_t>(r.width()));
+  for (int i = 0; i < r.width(); ++i) {
+    column[static_cast<std::size_t>(i)] = static_cast<int>(std::int64_t{r.left() + i} * sw / tw);
+  }
+  for (int j = r.top(); j <= r.bottom(); ++j) {
+    const Pixel* from = SourceLine(source, static_cast<int>(std::int64_t{j} * sh / th));
+    Pixel* to = TargetLine(target, j) + r.left();
+    for (int i = 0; i < r.width(); ++i) to[i] = from[column[static_cast<std::size_t>(i)]];
+  }
+}
+
+QRect TargetRectOf(const QRect& sourceRect, QSize sourceSize, QSize targetSize) {
+  if (sourceSize.isEmpty()) return {};
+  // Target pixel i shows source pixel floor(i * s / t), so source pixels [a, b) are shown by the
+  // target pixels [ceil(a * t / s), ceil(b * t / s)).
+  const auto first = [](int a, int s, int t) { return static_cast<int>((std::int64_t{a} * t + s - 1) / s); };
+  const int left = first(sourceRect.left(), sourceSize.width(), targetSize.width());
+  const int right = first(sourceRect.left() + sourceRect.width(), sourceSize.width(), targetSize.width());
+  const int top = first(sourceRect.top(), sourceSize.height(), targetSize.height());
+  const int bottom = first(sourceRect.top() + sourceRect.height(), sourceSize.height(), targetSize.height());
+  return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 void ScaleNearest(const QImage& source, QImage& target) {
   const QSize s = source.size();
   const QSize t = target.size();

@@ -13,4 +13,11 @@ void ScaleNearest(const QImage& source, QImage& target);
 /// The same mapping without fast paths: the reference of the fast paths.
 void ScaleNearestPlain(const QImage& source, QImage& target);
 
+/// Scales only the target pixels inside `targetRect` (clipped to the target), by the same mapping.
+void ScaleNearestRect(const QImage& source, QImage& target, const QRect& targetRect);
+
+/// The target pixels that show some source pixel of `sourceRect` when a `sourceSize` picture is
+/// scaled to `targetSize` by the mapping above.
+QRect TargetRectOf(const QRect& sourceRect, QSize sourceSize, QSize targetSize);
+
 }  // namespace gv

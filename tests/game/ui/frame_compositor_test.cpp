@@ -56,6 +56,32 @@ TEST(FrameCompositor, EqualsThePlainPainterOnRandomLayers) {
   }
 }
 
+TEST(FrameCompositor, ComposingTheChangedCellsGivesTheWholeFrame) {
+  const FramePictures pictures = test::TestFramePictures();
+  FrameCompositor compositor;
+  compositor.SetPictures(pictures);
+  const std::vector<std::int16_t> codes = AllCodes();
+  std::mt19937 random(11);
+  Grid layer;
+  for (auto& cell : layer.cells) cell = codes[random() % codes.size()];
+  QImage frame;
+  compositor.Compose(layer, frame);
+  for (int round = 0; round < 10; ++round) {
+    Grid next = layer;
+    std::array<bool, kCellCount> changed{};
+    for (int n = 0; n < 12; ++n) {
+      const std::size_t i = random() % next.cells.size();
+      next.cells[i] = codes[random() % codes.size()];
+      changed[i] = next.cells[i] != layer.cells[i];
+    }
+    compositor.ComposeCells(next, changed, frame);
+    QImage reference;
+    ComposeFrameWithPainter(pictures, next, reference);
+    ASSERT_TRUE(SameImage(frame, reference)) << "round " << round;
+    layer = next;
+  }
+}
+
 TEST(FrameCompositor, KeyedSpriteShowsTheBackgroundThroughPureWhiteOnly) {
   FramePictures pictures;
   pictures.background = test::PatternBackground(11);

@@ -2,6 +2,7 @@
 // steps, presenting, and the end of the program from every wait.
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScreen>
 
 #include "game/display/screen_presenter.h"
 #include "window_fixture.h"
@@ -148,6 +149,35 @@ TEST_F(WindowFixture, ScreensReachTheArenaScaledCrisply) {
   HighScoreTable table{};
   host->PresentHallOfFame(table);
   ASSERT_TRUE(test::PumpUntil([this] { return ArenaPixel(*window, 2, 2) == qRgb(0, 0, 0); }));
+}
+
+TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
+  Start();
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  for (int mode : {0, 1, 2}) {
+    host->SetViewSize(mode);
+    Grid layer;
+    layer.Fill(CellFood);
+    for (int step = 0; step < 30; ++step) {
+      layer.at(step % 19, (step * 7) % 19) = static_cast<std::int16_t>(step % 3 == 0 ? CellWall1 : GhostCode(1 + step % 4, 1 + step % 4));
+      layer.at((step * 5) % 19, 3) = CellEmpty;
+      host->PresentFrame(layer);
+      host->EndOfTick();
+    }
+    test::PumpUntil([] { return false; }, 50);
+    const QImage frame = window->presenter().Render().copy();
+    // What reached the window, not a fresh paint of the arena.
+    const QPoint origin = window->arena()->mapTo(window.get(), QPoint(0, 0));
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage().copy(QRect(origin, window->arena()->size()));
+    const int edge = kViewSizes[mode];
+    ASSERT_EQ(shot.size(), QSize(edge, edge));
+    for (int y = 0; y < edge; ++y) {
+      for (int x = 0; x < edge; ++x) {
+        ASSERT_EQ(shot.pixel(x, y) | 0xFF000000u, frame.pixel(x * 418 / edge, y * 418 / edge) | 0xFF000000u)
+            << "view " << mode << " pixel " << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(WindowFixture, LoadSchemesKeepsThePreviousPicturesWhenAFileIsMissing) {

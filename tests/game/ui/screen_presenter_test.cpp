@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "test_pictures.h"
 
@@ -59,6 +60,53 @@ TEST_F(PresenterFixture, AFrameIsRepaintedOnlyWhenItsLayerChanges) {
   }
   EXPECT_TRUE(presenter.ShowTitle());
   EXPECT_TRUE(presenter.ShowFrame(layer)) << "back from another screen the frame is shown again";
+}
+
+TEST_F(PresenterFixture, OnlyTheChangedCellsAndThePauseTrailAreRepainted) {
+  Grid layer;
+  layer.Fill(CellFood);
+  presenter.ShowFrame(layer);
+  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(0, 0, 418, 418)) << "a new screen is repainted whole";
+  presenter.Render();
+  layer.at(3, 4) = GobblerCode(1, 4);
+  layer.at(18, 0) = CellEmpty;
+  presenter.ShowFrame(layer);
+  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(66, 88, 22, 22) + QRegion(396, 0, 22, 22));
+  EXPECT_TRUE(presenter.TakeChangedRegion().isEmpty());
+
+  presenter.ShowPause(110, 180);
+  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(0, 0, 418, 418));
+  presenter.ShowPause(111, 181);
+  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(110, 180, 200, 60) + QRegion(111, 181, 200, 60));
+
+  // New schemes repaint the next frame whole, even with the same layer.
+  presenter.ShowFrame(layer);
+  presenter.TakeChangedRegion();
+  presenter.SetSchemes(schemes);
+  EXPECT_TRUE(presenter.ShowFrame(layer));
+  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(0, 0, 418, 418));
+}
+
+TEST_F(PresenterFixture, FramesComposedCellByCellMatchTheWholeFrame) {
+  std::mt19937 random(5);
+  const std::int16_t codes[] = {0, CellFood, CellWall1, CellWall2, CellBerry, GhostCode(2, 3), SickGhostCode(1), GobblerCode(1, 2)};
+  Grid layer;
+  for (int round = 0; round < 8; ++round) {
+    for (int n = 0; n < 15; ++n) layer.cells[random() % layer.cells.size()] = codes[random() % std::size(codes)];
+    presenter.ShowFrame(layer);
+    if (round == 4) presenter.ShowPause(50 + round, 60);  // the pause screen in between
+    QImage expected;
+    ComposeFrameWithPainter(pictures, layer, expected);
+    const QImage shown = presenter.Render().copy();
+    for (int y = 0; y < 418; ++y) {
+      for (int x = 0; x < 418; ++x) {
+        const bool inPause = round == 4 && x >= 54 && x < 254 && y >= 60 && y < 120;
+        if (!inPause) {
+          ASSERT_EQ(At(shown, x, y), At(expected, x, y)) << "round " << round << " " << x << "," << y;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PresenterFixture, PausePictureStandsOpaqueOverTheFrozenFrame) {

@@ -28,6 +28,42 @@ TEST(ScreenScaler, FastPathsGiveThePlainMapping) {
   }
 }
 
+TEST(ScreenScaler, ARectangleIsScaledLikeTheWhole) {
+  const QImage source = test::PatternBackground(8);
+  for (int edge : {418, 627, 836}) {
+    QImage whole(edge, edge, QImage::Format_RGB32);
+    ScaleNearestPlain(source, whole);
+    QImage part(edge, edge, QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    const QRect rect(edge / 5, edge / 3, edge / 4, 37);
+    ScaleNearestRect(source, part, rect);
+    for (int y = 0; y < edge; ++y) {
+      for (int x = 0; x < edge; ++x) {
+        const QRgb expected = rect.contains(x, y) ? whole.pixel(x, y) : QColor(Qt::magenta).rgb();
+        ASSERT_EQ(part.pixel(x, y), expected) << edge << ": " << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(ScreenScaler, TargetRectCoversExactlyThePixelsShowingTheSourceRect) {
+  const QSize source(418, 418);
+  for (int edge : {418, 627, 836, 500}) {
+    const QSize target(edge, edge);
+    for (const QRect& r : {QRect(0, 0, 22, 22), QRect(22 * 5, 22 * 7, 22, 22), QRect(396, 396, 22, 22),
+                           QRect(109, 179, 200, 60), QRect(1, 3, 1, 1), QRect(0, 0, 418, 418)}) {
+      const QRect t = TargetRectOf(r, source, target);
+      for (int i = 0; i < edge; ++i) {
+        const int shown = static_cast<int>(std::int64_t{i} * 418 / edge);
+        const bool inSource = shown >= r.left() && shown <= r.right();
+        EXPECT_EQ(i >= t.left() && i <= t.right(), inSource) << edge << " column " << i;
+        const bool inSourceRows = shown >= r.top() && shown <= r.bottom();
+        EXPECT_EQ(i >= t.top() && i <= t.bottom(), inSourceRows) << edge << " row " << i;
+      }
+    }
+  }
+}
+
 TEST(ScreenScaler, PlainMappingIsNearestNeighbour) {
   QImage source(4, 2, QImage::Format_RGB32);
   for (int x = 0; x < 4; ++x) {

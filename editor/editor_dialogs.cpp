@@ -7,10 +7,8 @@ namespace gv {
 namespace {
 
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
-  // Qt's plain-text labels would show the CR of a CR LF pair, so only the line feed is kept on screen.
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QMessageBox box(QMessageBox::NoIcon, title, shown, QMessageBox::Yes | QMessageBox::No, parent);
+  // The text goes in as it is, CR LF included; Qt lays the pair out as one line break.
+  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;

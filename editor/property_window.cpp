@@ -31,6 +31,12 @@ QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::fun
 void PropertyWindow::fillBox(QLineEdit* box, int value) { box->setText(QString::fromStdString(BoxText(value))); }
 
 void PropertyWindow::fixSize() {
+  // Small windows beside the main one: tight margins and spacing.
+  for (QLayout* l : findChildren<QLayout*>()) {
+    l->setContentsMargins(6, 4, 6, 4);
+    if (l->spacing() > 4) l->setSpacing(4);
+  }
+  layout()->setContentsMargins(4, 4, 4, 4);
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
 }

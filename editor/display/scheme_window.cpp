@@ -80,6 +80,8 @@ frmMapsmithSchemes::frmMapsmithSchemes(MapsmithState& state, SchemeWindowHost ho
     auto* label = new QLabel(QString::fromLatin1(s.caption), schBack);
     label->setObjectName(QString::fromLatin1(s.labelName));
     label->setAlignment(Qt::AlignCenter);
+    // A light veil keeps the caption readable on dark and light backgrounds alike.
+    label->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 255, 255, 150); border-radius: 3px; }"));
     label->setGeometry(s.labelX, 128, 57, 17);
   }
 

@@ -39,7 +39,14 @@ constexpr std::int16_t MaxOfFour(std::int16_t a, std::int16_t b, std::int16_t c,
 /// How many of the four values equal v.
 constexpr std::int16_t CountEqualOfFour(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d,
                                         std::int16_t v) {
-  return static_cast<std::int16_t>((a == v) + (b == v) + (c == v) + (d == v));
+  // Counted with branches: GCC 12 at -O2 vectorises a sum of the four comparisons of struct fields
+  // into all-ones masks and returns the count negated (seen in the tie-break's draws).
+  int n = 0;
+  if (a == v) ++n;
+  if (b == v) ++n;
+  if (c == v) ++n;
+  if (d == v) ++n;
+  return static_cast<std::int16_t>(n);
 }
 
 }  // namespace gv

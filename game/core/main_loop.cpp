@@ -1,6 +1,7 @@
 #include "game/core/main_loop.h"
 
 #include "game/core/level_loader.h"
+#include "game/core/saturating.h"
 #include "game/core/tick.h"
 #include "game/display/frame.h"
 #include "game/highscores/high_score_file.h"
@@ -44,7 +45,7 @@ LevelEnd PlayLevel(World& world, Host& host) {
     }
     if (session.gobblerDied) {
       session.gobblerDied = false;
-      --session.lives;
+      AddSaturated(session.lives, -1);
       if (session.lives < 0) return LevelEnd::Over;
       continue;  // a new life on the same board
     }

@@ -14,7 +14,7 @@ namespace gv {
 namespace {
 
 #ifdef GV_SANITIZED
-constexpr long kTicks = 150'000;
+constexpr long kTicks = 400'000;
 #else
 constexpr long kTicks = 1'200'000;
 #endif

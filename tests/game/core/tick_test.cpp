@@ -38,6 +38,10 @@ struct ScheduleCase {
   std::vector<int> drawn;    // ticks 1..30 whose frame shows the item
   std::vector<int> inLayer;  // ticks 1..30 whose actor layer holds it
 };
+void PrintTo(const ScheduleCase& c, std::ostream* os) {
+  *os << "delay " << c.delay << " appearTime " << c.appearTime << " speed " << c.speed;
+}
+
 
 class ItemSchedule : public TickTest, public ::testing::WithParamInterface<ScheduleCase> {};
 

@@ -45,6 +45,10 @@ struct FacingCase {
   bool mouthOpen;
   std::int16_t code;
 };
+void PrintTo(const FacingCase& c, std::ostream* os) {
+  *os << "(" << c.dx << ", " << c.dy << ")" << (c.mouthOpen ? " open" : " closed");
+}
+
 
 class GobblerFacing : public ::testing::TestWithParam<FacingCase> {};
 

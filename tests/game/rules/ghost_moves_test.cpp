@@ -74,6 +74,8 @@ struct SightCase {
   bool sick;
   std::array<int, 4> scores;  // up, down, left, right
 };
+void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
+
 
 class LineOfSight : public GhostTest, public ::testing::WithParamInterface<SightCase> {};
 
@@ -226,6 +228,8 @@ struct GateCase {
   int speed;
   std::vector<int> decisions;  // ticks 1..12 on which the ghost decides
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << "delay " << c.delay << " speed " << c.speed; }
+
 
 class GhostGate : public GhostTest, public ::testing::WithParamInterface<GateCase> {};
 

@@ -59,6 +59,8 @@ struct GateCase {
   int speed;
   int period;  // ticks between two passes of the gate: max(1, ceil(D / 2))
 };
+void PrintTo(const GateCase& c, std::ostream* os) { *os << "delay " << c.moveDelay << " speed " << c.speed; }
+
 
 class StepGate : public ::testing::TestWithParam<GateCase> {};
 
@@ -172,6 +174,8 @@ struct WrapCase {
   ArrowKey key;
   Cell2 expected;
 };
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
+
 
 class BorderWrap : public ::testing::TestWithParam<WrapCase> {};
 
@@ -310,6 +314,8 @@ struct ItemCase {
   int score;
   int lives;
 };
+void PrintTo(const ItemCase& c, std::ostream* os) { *os << "code " << c.code; }
+
 
 class ItemPickup : public ::testing::TestWithParam<ItemCase> {};
 

@@ -24,6 +24,8 @@ struct WallCase {
   int x, y;      // as asked
   int cx, cy;    // the cell that decides
 };
+void PrintTo(const WallCase& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ")"; }
+
 
 class IsWallWraps : public ::testing::TestWithParam<WallCase> {};
 
@@ -99,6 +101,10 @@ struct FourCase {
   std::int16_t a, b, c, d, v;
   std::int16_t max, equal;
 };
+void PrintTo(const FourCase& c, std::ostream* os) {
+  *os << c.a << " " << c.b << " " << c.c << " " << c.d << " v " << c.v;
+}
+
 
 class FourValues : public ::testing::TestWithParam<FourCase> {};
 

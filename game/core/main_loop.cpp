@@ -1,5 +1,7 @@
 #include "game/core/main_loop.h"
 
+#include <utility>
+
 #include "game/core/level_loader.h"
 #include "game/core/saturating.h"
 #include "game/core/tick.h"
@@ -23,7 +25,7 @@ LoadLevelResult Load(World& world, Host& host) {
   return LoadLevel(world, world.session.level, [&host](const SchemeSet& s) { return host.LoadSchemes(s); });
 }
 
-// Lives and ticks on one loaded level; false when the game is over with this level.
+// The lives and ticks of one loaded level, until it is cleared, the game is over or restarted.
 enum class LevelEnd { Cleared, Restarted, Over };
 
 LevelEnd PlayLevel(World& world, Host& host) {
@@ -53,10 +55,11 @@ LevelEnd PlayLevel(World& world, Host& host) {
   }
 }
 
-GameEnd PlayGame(World& world, Host& host) {
+// One game from its first level; `notStarted` says why when that level cannot be loaded.
+GameEnd PlayGame(World& world, Host& host, LoadLevelResult& notStarted) {
   GameSession& session = world.session;
   if (LoadLevelResult loaded = Load(world, host); !loaded) {
-    host.ReportLevelNotLoaded(loaded);
+    notStarted = std::move(loaded);
     return GameEnd::NotStarted;
   }
   for (;;) {
@@ -153,16 +156,19 @@ void MainLoop(World& world, Host& host, const std::filesystem::path& programFold
     host.SetMenuState(MenuState::Playing);
     session.newGameRequested = false;
     ResetForNewGame(world);
-    switch (PlayGame(world, host)) {
+    LoadLevelResult notStarted;
+    switch (PlayGame(world, host, notStarted)) {
       case GameEnd::Restarted: continue;
       case GameEnd::NotStarted:
         // Nothing was played: back to the screen the game was asked for from, ready for New Game.
         if (from == Screen::Title) {
           host.SetMenuState(MenuState::Title);
           host.PresentTitle();
+          host.ReportLevelNotLoaded(notStarted);
           WaitAtTitle(world, host);
         } else {
           host.SetMenuState(MenuState::GameOver);
+          host.ReportLevelNotLoaded(notStarted);
           WaitAtHallOfFame(world, host);
         }
         continue;

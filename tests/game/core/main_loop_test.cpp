@@ -160,7 +160,10 @@ TEST_F(MainLoopTest, AGameThatCannotLoadItsFirstLevelDoesNotStart) {
   EXPECT_FALSE(host.levelReports[0].message.empty());
   EXPECT_EQ(host.menuStates,
             (std::vector<MenuState>{MenuState::Title, MenuState::Playing, MenuState::Title, MenuState::Playing}));
-  EXPECT_EQ(host.titles, 2) << "the title shown again after the report";
+  EXPECT_EQ(host.titles, 2) << "the title shown again with the report";
+  const auto report = std::find(host.log.begin(), host.log.end(), "level not loaded");
+  ASSERT_NE(report, host.log.end());
+  EXPECT_EQ(*(report - 2), "menu title") << "ready for New Game when the player reads why";
   EXPECT_EQ(host.ticks, 1);
   EXPECT_FALSE(fs::exists(DataFolder() / "High.dat")) << "no game was over";
 }

@@ -65,7 +65,7 @@ protected:
     };
   }
 
-  testing::TempDir m_dir;
+  testing::TempFolder m_dir;
   World world;
   ScriptedHost host;
   std::function<void(ScriptedHost&)> previous;

@@ -225,7 +225,7 @@ private:
 };
 
 TEST(Soak, AMillionTicksOfRandomPlayKeepEveryInvariant) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   testing::WriteLevelFile(testing::MakeDataFolder(dir.path()) / "level.dat", SoakLevels());
   World world;
   world.random.seed(4242);

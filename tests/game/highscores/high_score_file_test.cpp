@@ -28,7 +28,7 @@ protected:
   }
   void WriteBytes(const Bytes& bytes) const { ASSERT_TRUE(WriteFileAtomically(File(), bytes).ok()); }
 
-  testing::TempDir m_dir;
+  testing::TempFolder m_dir;
   World world;
 };
 

@@ -15,7 +15,7 @@ using testing::Maze;
 class CollisionTest : public ::testing::Test {
 protected:
   World Load(const Maze& maze) { return testing::LoadedWorld(m_dir.path(), maze); }
-  testing::TempDir m_dir;
+  testing::TempFolder m_dir;
 };
 
 TEST_F(CollisionTest, AGobblerAndAGhostThatSwapCellsMeet) {

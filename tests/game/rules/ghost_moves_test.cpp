@@ -25,7 +25,7 @@ protected:
   // Makes ghost g decide at the next MoveGhosts.
   static void DueNow(World& world, int g) { world.ghost(g).stepCounter = static_cast<std::int16_t>(world.ghost(g).currentDelay - 1); }
 
-  testing::TempDir m_dir;
+  testing::TempFolder m_dir;
 };
 
 // A crossing at (5, 5): corridors to all four sides.

@@ -50,7 +50,7 @@ double ChiSquare(const std::array<int, 4>& counts, const std::vector<int>& among
 }
 
 TEST(TieBreak, FourEqualDirectionsAreEquallyLikely) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   World world = testing::LoadedWorld(dir.path(), kCrossing, 20240611);
   const std::array<int, 4> counts = Choices(world, 40000, 0);
   // Three degrees of freedom: 25 lies far beyond the 0.9999 quantile (21.1); a biased choice
@@ -59,7 +59,7 @@ TEST(TieBreak, FourEqualDirectionsAreEquallyLikely) {
 }
 
 TEST(TieBreak, ALowerScoreIsNeverChosenAndTheTiedRestShareEvenly) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   World world = testing::LoadedWorld(dir.path(), kCrossing, 7);
   const std::array<int, 4> counts = Choices(world, 30000, 1);  // up scores -2
   EXPECT_EQ(counts[0], 0);
@@ -67,7 +67,7 @@ TEST(TieBreak, ALowerScoreIsNeverChosenAndTheTiedRestShareEvenly) {
 }
 
 TEST(TieBreak, TheSameSeedGivesTheSameChoices) {
-  testing::TempDir dir;
+  testing::TempFolder dir;
   World a = testing::LoadedWorld(dir.path(), kCrossing, 99);
   World b = a;
   EXPECT_EQ(Choices(a, 500, 0), Choices(b, 500, 0));

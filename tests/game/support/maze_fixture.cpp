@@ -1,11 +1,9 @@
 #include "tests/game/support/maze_fixture.h"
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "game/core/level_loader.h"
 #include "game/core/tick.h"
-#include "shared/levelfile/atomic_file.h"
 
 namespace gv::testing {
 namespace {
@@ -42,17 +40,6 @@ bool IsWallByte(const LevelRecord& level, int x, int y) {
 }
 
 }  // namespace
-
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "gv-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-  m_path = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  fs::remove_all(m_path, ec);
-}
 
 Grid BoardFromMaze(const Maze& maze) {
   Grid board;
@@ -138,14 +125,7 @@ LevelRecord LevelFromMaze(const Maze& maze) {
 }
 
 void WriteLevelFile(const fs::path& file, const std::vector<LevelRecord>& levels) {
-  std::vector<std::uint8_t> bytes;
-  const RecordBytes header = EncodeHeader(MakeGameHeader(static_cast<std::int16_t>(levels.size())));
-  bytes.insert(bytes.end(), header.begin(), header.end());
-  for (const LevelRecord& level : levels) {
-    const RecordBytes record = EncodeLevel(level);
-    bytes.insert(bytes.end(), record.begin(), record.end());
-  }
-  if (!WriteFileAtomically(file, bytes)) throw std::runtime_error("cannot write " + file.string());
+  WriteBytes(file, LevelFileBytes(levels));
 }
 
 fs::path MakeDataFolder(const fs::path& programFolder) {

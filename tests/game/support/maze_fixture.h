@@ -1,6 +1,8 @@
 #pragma once
-// Test fixtures built from ASCII mazes: a Board, a LevelRecord, a level.dat in a temporary folder,
-// and a world with the level loaded and the characters on their start cells.
+// Fixtures for the rules and the game flow, built from ASCII mazes: a Board, a LevelRecord, a
+// level.dat in a temporary folder (TempFolder of tests/support), and a world with the level loaded
+// and the characters on their start cells. Unlike LevelFromAscii, the rest of the board is wall
+// and absent characters are parked, so that a small maze shows one rule and nothing else.
 //
 // Maze characters: '#' wall 1, '%' wall 2, '.' food, 'o' shield pellet, ' ' empty, 'G' the
 // Gobbler's start, '1'..'4' the ghosts' starts (both on empty cells). Rows may be shorter than 19
@@ -15,21 +17,9 @@
 
 #include "game/core/world.h"
 #include "shared/levelfile/level_record.h"
+#include "tests/support/level_fixtures.h"
 
 namespace gv::testing {
-
-/// A fresh folder below the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return m_path; }
-
-private:
-  std::filesystem::path m_path;
-};
 
 using Maze = std::vector<std::string>;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build for a bounded number of inputs.
+# Runs every fuzz target of a fuzz build for a bounded time (and at most a bounded number of inputs).
 set -euo pipefail
 build=${1:?usage: run-all.sh BUILD_DIR}
-runs=${GV_FUZZ_RUNS:-200000}
+runs=${GV_FUZZ_RUNS:-1000000}
+seconds=${GV_FUZZ_SECONDS:-45}
 status=0
 shopt -s nullglob
 for target in "$build"/fuzz/fuzz_*; do
@@ -10,7 +11,7 @@ for target in "$build"/fuzz/fuzz_*; do
   name=$(basename "$target")
   corpus="$build/fuzz/corpus-$name"
   mkdir -p "$corpus"
-  echo "-- $name ($runs inputs)"
-  "$target" -runs="$runs" -max_len=20000 "$corpus" >"$build/fuzz/$name.log" 2>&1 || { status=1; tail -40 "$build/fuzz/$name.log"; }
+  echo "-- $name (${seconds} s, at most $runs inputs)"
+  "$target" -runs="$runs" -max_total_time="$seconds" -max_len=20000 "$corpus" >"$build/fuzz/$name.log" 2>&1 || { status=1; tail -40 "$build/fuzz/$name.log"; }
 done
 exit $status

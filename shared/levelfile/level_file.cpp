@@ -168,8 +168,9 @@ FileResult<LevelList> ReadLevelList(const fs::path& file) {
   for (int k = 1; k <= count; ++k) {
     const FileStatus read = reader.Read(k + 1, bytes);
     if (read.problem == FileProblem::ShortFile) {
-      result.value.names.emplace_back(kTextFieldSize, ' ');
-      continue;
+      // The file ends here: every later level is missing too.
+      result.value.names.resize(static_cast<std::size_t>(count), std::string(kTextFieldSize, ' '));
+      break;
     }
     if (!read.ok()) {
       result.status = read;

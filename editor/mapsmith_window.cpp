@@ -34,7 +34,8 @@ std::filesystem::path ToPath(const QString& text) { return std::filesystem::path
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
-// The eraser is an icon: its own transparency is kept; an icon without any gets the white key.
+// The eraser is an icon: pure white is keyed out like in every other picture, and whatever
+// transparency the icon has of its own is kept.
 PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string_view name) {
   PictureResult result;
   const auto path = ResolvePictureName(imageFolder, name);
@@ -51,8 +52,14 @@ PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string
   if (image.size() != kToolPictureSize) {
     image = image.scaled(kToolPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
-  result.image = image.hasAlphaChannel() ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                                         : ApplyWhiteKey(image);
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (line[x] == kWhiteKey) line[x] = 0;
+    }
+  }
+  result.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   return result;
 }
 

@@ -82,11 +82,12 @@ void WriteFixturePictures(const fs::path& imageFolder, int maxScheme) {
     Save(Tile(22, Wall1Colour(n)), schemes / (s + "_wall.bmp"), "BMP");
     Save(Tile(22, Wall2Colour(n)), schemes / (s + "_wall2.bmp"), "BMP");
   }
-  // An icon with its own transparency: a coloured disc on a clear ground.
+  // An icon with a clear top and a pure-white bottom around a coloured square.
   QImage eraser(22, 22, QImage::Format_ARGB32);
   eraser.fill(Qt::transparent);
   {
     QPainter p(&eraser);
+    p.fillRect(0, 18, 22, 4, Qt::white);
     p.fillRect(4, 4, 14, 14, QColor(EraserColour()));
   }
   Save(eraser, schemes / "erase.ico", "ICO");

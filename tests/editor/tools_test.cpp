@@ -177,6 +177,7 @@ TEST_F(Tools, ToolbarPicturesFollowTheLevelsSchemes) {
   EXPECT_TRUE(PixelIs(IconPicture(buttons[3]), 11, 11, Wall2Colour(2)));
   EXPECT_TRUE(PixelIs(IconPicture(buttons[4]), 11, 11, EraserColour()));
   EXPECT_EQ(qAlpha(IconPicture(buttons[4]).pixel(1, 1)), 0) << "the icon keeps its transparency";
+  EXPECT_EQ(qAlpha(IconPicture(buttons[4]).pixel(11, 20)), 0) << "and its white is keyed out";
   EXPECT_EQ(qAlpha(IconPicture(buttons[0]).pixel(0, 0)), 0) << "white is keyed out";
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(window->ToolPicture(k).size(), QSize(22, 22));
   EXPECT_TRUE(PixelIs(window->schemePictures().background, 200, 200, BackgroundColour(5)));

@@ -14,6 +14,18 @@ namespace {
 
 QString FromPath(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+// The scheme folder below the image folder, its name matched without regard to letter case.
+std::filesystem::path SchemeFolder(const std::filesystem::path& imageFolder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(imageFolder, ec)) {
+    if (entry.is_directory(ec) && QString::fromStdString(entry.path().filename().string())
+                                          .compare(QStringLiteral("schemes"), Qt::CaseInsensitive) == 0) {
+      return entry.path();
+    }
+  }
+  return imageFolder / "schemes";
+}
+
 QImage ReadPictureFile(const QString& path) {
   QImageReader reader(path);
   return reader.read();
@@ -104,7 +116,7 @@ frmMapsmithSchemes::frmMapsmithSchemes(MapsmithState& state, SchemeWindowHost ho
   QImage back = backFile ? ReadPictureFile(FromPath(*backFile)) : QImage();
   schBack->setPicture(back);
   showToolPictures();
-  const auto schemesFolder = m_state.ImageFolder / "schemes";
+  const auto schemesFolder = SchemeFolder(m_state.ImageFolder);
   m_startFolder = QDir::cleanPath(FromPath(schemesFolder)) + "/";
   if (back.isNull()) {
     // Shown once the window is on screen, so the message stands in front of it.

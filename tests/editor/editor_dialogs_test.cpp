@@ -21,15 +21,16 @@ namespace {
 // Runs `inspect` on the modal dialog once it is open (the dialog's own event loop runs meanwhile).
 template <class Dialog>
 void WhenOpen(std::function<void(Dialog*)> inspect) {
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [inspect, poll] {
+  auto* poll = new QTimer;
+  poll->setInterval(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
     if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
       inspect(d);
-      return;
     }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  });
+  poll->start();
 }
 
 TEST(StandardEditorDialogs, QuestionBoxHasTheTitleTextYesAndNoAndNoIcon) {

@@ -170,9 +170,8 @@ TEST_F(MapsmithWindow, ExitClosesTheWindowWithoutAQuestion) {
   action("exit")->trigger();
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(dialogs.questions.empty());
-  EXPECT_EQ(window->findChild<QWidget*>("GobProp", Qt::FindDirectChildrenOnly) == nullptr ||
-                !window->findChild<QWidget*>("GobProp")->isVisible(),
-            true);
+  const QWidget* gob = window->findChild<QWidget*>("GobProp");
+  EXPECT_TRUE(gob == nullptr || !gob->isVisible()) << "the property windows close with the main window";
 }
 
 }  // namespace

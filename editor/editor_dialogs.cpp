@@ -34,6 +34,13 @@ QString ChooseFile(QWidget* parent, const QString& title, const QString& folder,
 
 }  // namespace
 
+QString PictureProblem(const std::string& error) {
+  QString text = QString::fromStdString(error);
+  if (text.startsWith(QStringLiteral("picture"))) text.prepend(QStringLiteral("The "));
+  if (!text.isEmpty() && !text.endsWith('.')) text += '.';
+  return text;
+}
+
 EditorDialogs StandardEditorDialogs() { return {AskYesNo, Warn, ChooseFile}; }
 
 }  // namespace gv

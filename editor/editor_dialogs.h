@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -19,6 +20,9 @@ struct EditorDialogs {
 
 /// Message boxes and Qt's file dialog.
 EditorDialogs StandardEditorDialogs();
+
+/// A picture error of the pictures library ("picture ... is missing from ...") as a sentence.
+QString PictureProblem(const std::string& error);
 
 /// The title of the editor's own messages.
 inline constexpr const char* kMapsmithTitle = "Gobbler Vortex Mapsmith";

@@ -1,6 +1,7 @@
 // Mapsmith, the level editor of Gobbler Vortex.
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 
 #include "editor/mapsmith_window.h"
 
@@ -11,7 +12,8 @@ int main(int argc, char* argv[]) {
   // The program folder is the folder of the executable.
   gv::frmMapsmith window(QCoreApplication::applicationDirPath());
   if (const auto error = window.Start()) {
-    QMessageBox::critical(nullptr, gv::kMapsmithTitle, *error + "\n\nMapsmith cannot start without this picture.");
+    std::fprintf(stderr, "Mapsmith: %s\n", error->toLocal8Bit().constData());
+    QMessageBox::critical(nullptr, gv::kMapsmithTitle, *error + "\n\nMapsmith cannot start without it.");
     return 1;
   }
   return app.exec();

@@ -40,13 +40,13 @@ PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string
   PictureResult result;
   const auto path = ResolvePictureName(imageFolder, name);
   if (!path) {
-    result.error = "The picture " + std::string(name) + " is missing from " + imageFolder.string() + ".";
+    result.error = "picture \"" + std::string(name) + "\" is missing from \"" + imageFolder.string() + "\"";
     return result;
   }
   QImageReader reader(QString::fromStdString(path->string()));
   QImage image = reader.read();
   if (image.isNull()) {
-    result.error = "The picture " + path->string() + " could not be read (" + reader.errorString().toStdString() + ").";
+    result.error = "picture \"" + path->string() + "\" cannot be read: " + reader.errorString().toStdString();
     return result;
   }
   if (image.size() != kToolPictureSize) {
@@ -250,7 +250,7 @@ void frmMapsmith::createStatusBar() {
 std::optional<QString> frmMapsmith::Start() {
   InitPaths(m_state, ToPath(m_programFolder));
   if (const std::string error = LoadEditorSprites(m_sprites, m_state.ImageFolder); !error.empty()) {
-    return FromStd(error);
+    return PictureProblem(error);
   }
   show();
   if (const FileStatus list = LoadLevelList(); !list) {
@@ -376,7 +376,7 @@ void frmMapsmith::reportCommandFailure(const QString& what, const FileStatus& st
 
 void frmMapsmith::reportPictureFailure(const std::string& error) {
   m_dialogs.warn(this, kMapsmithTitle,
-                 FromStd(error) + "\n\nThe surface and the tools keep showing the previous pictures.");
+                 PictureProblem(error) + "\n\nThe surface and the tools keep showing the previous pictures.");
 }
 
 std::string frmMapsmith::RefreshToolbarImages() {

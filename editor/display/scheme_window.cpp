@@ -154,7 +154,7 @@ void frmMapsmithSchemes::PickScheme(SchemeSlot slot) {
   const std::string error = m_host.RefreshToolbarImages();
   if (!error.empty()) {
     m_dialogs.warn(this, kMapsmithTitle,
-                   QString::fromStdString(error) +
+                   PictureProblem(error) +
                        "\n\nThe level now records this scheme number, but the editor keeps showing the previous "
                        "pictures until the scheme's files are there.");
     return;

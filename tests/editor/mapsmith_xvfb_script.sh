@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Runs inside xvfb-run: starts Mapsmith, clicks a level in the list, deletes it through the pop-up
-# Level menu, then leaves by File > Exit. Exit code 0 when the program ended normally.
+# Runs inside xvfb-run, as a designer would:
+#   delete:  start Mapsmith, click a level in the list, delete it through the pop-up Level menu,
+#            leave by File > Exit; exit code 0 when the program ended normally.
+#   missing: start Mapsmith with a fixed picture missing, close the message it shows with Return;
+#            exit code 0 when the program then ended with status 1.
 set -u
-prog=$1
-log=$2
+mode=$1
+prog=$2
+log=$3
 # The tests around may run on the offscreen platform; this one needs the X server.
 unset QT_QPA_PLATFORM
 "$prog" >"$log" 2>&1 &
@@ -16,8 +20,22 @@ for _ in $(seq 100); do
   [ -n "$w" ] && break
   sleep 0.1
 done
-[ -n "$w" ] || fail "no main window" 10
+[ -n "$w" ] || fail "no window" 10
 sleep 0.5
+
+if [ "$mode" = missing ]; then
+  xdotool windowfocus --sync "$w" 2>/dev/null
+  xdotool key Return
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its message" 13
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 1 ] || { echo "ended with status $status, not 1"; exit 14; }
+  exit 0
+fi
 
 # The list fills its whole height with levels, so any point inside it is a level.
 xdotool mousemove --window "$w" 60 220 click 1

@@ -61,7 +61,8 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 FileResult<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path) {
   FileResult<std::vector<std::uint8_t>> result;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a fifo in the file's place cannot hang the program; it is refused below.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     result.status = StatusFromErrno(errno, FileProblem::ReadFailed, path);
     return result;

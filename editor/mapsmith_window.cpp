@@ -1,6 +1,7 @@
 #include "editor/mapsmith_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
@@ -199,9 +200,16 @@ void frmMapsmith::createToolBar() {
                                        {"Button3", "Wall 1", 3},
                                        {"Button4", "Wall 2", 4},
                                        {"Button5", "Erase", 0}}};
+  // The buttons stay pressed one at a time, so the designer always sees what the mouse paints;
+  // Erase is the tool at start-up.
+  auto* tools = new QActionGroup(this);
+  tools->setExclusive(true);
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     QAction* action = Toolbar->addAction(QString::fromLatin1(buttons[i].label));
     action->setObjectName(QString::fromLatin1(buttons[i].name));
+    action->setCheckable(true);
+    action->setChecked(buttons[i].tool == m_state.CurrentTool);
+    tools->addAction(action);
     const std::int16_t tool = buttons[i].tool;
     connect(action, &QAction::triggered, this, [this, tool] { m_state.CurrentTool = tool; });
     m_toolButtons[i] = action;

@@ -54,6 +54,7 @@ TEST_F(Tools, EachToolButtonSetsItsCodeAndTheEraserIsFirst) {
   Press({30, 30});
   Release({30, 30});
   EXPECT_EQ(Cell(*this, 1, 1), 0) << "before any tool is chosen the mouse erases";
+  for (QAction* a : window->findChild<QToolBar*>("Toolbar")->actions()) EXPECT_EQ(a->isChecked(), a->text() == "Erase");
 
   struct Case {
     const char* label;
@@ -64,6 +65,10 @@ TEST_F(Tools, EachToolButtonSetsItsCodeAndTheEraserIsFirst) {
                         Case{"Wall 2", 4}}) {
     ChooseTool(*this, c.label);
     EXPECT_EQ(window->state().CurrentTool, c.code) << c.label;
+    // Exactly the chosen tool's button shows pressed.
+    for (QAction* a : window->findChild<QToolBar*>("Toolbar")->actions()) {
+      EXPECT_EQ(a->isChecked(), a->text() == c.label) << c.label << " / " << a->text().toStdString();
+    }
     const QPoint p(22 * x + 5, 22 * 10 + 5);
     window->state().WorkLevel.cell(x, 10) = 9;
     Press(p);

@@ -13,56 +13,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kTableBytes = kHighScoreRecordSize * kHighScorePlaces;
 
-class Descriptor {
-public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return m_fd; }
-
-private:
-  int m_fd;
-};
-
-// Reads at most `limit` bytes from the start of the file; a file longer than `limit` fails when
-// `mustFit`. Opened without blocking, so that a fifo or a device named High.dat cannot hang the game.
-FileResult<std::vector<std::uint8_t>> ReadStart(const fs::path& path, std::size_t limit, bool mustFit) {
-  FileResult<std::vector<std::uint8_t>> result;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.get() < 0) {
-    result.status = StatusFromErrno(errno, FileProblem::ReadFailed, path);
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-    result.status = FileStatus::Fail(FileProblem::ReadFailed, path, "not a regular file");
-    return result;
-  }
-  const auto size = static_cast<std::uintmax_t>(info.st_size);
-  if (mustFit && size > limit) {
-    result.status = FileStatus::Fail(FileProblem::ReadFailed, path, "the file is far too large");
-    return result;
-  }
-  result.value.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));
-  std::size_t done = 0;
-  while (done < result.value.size()) {
-    const ssize_t n = ::read(fd.get(), result.value.data() + done, result.value.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      result.value.resize(done);  // what could be read
-      result.status = StatusFromErrno(errno, FileProblem::ReadFailed, path);
-      return result;
-    }
-    if (n == 0) break;  // the file shrank while we read it
-    done += static_cast<std::size_t>(n);
-  }
-  result.value.resize(done);
-  return result;
-}
-
 FileStatus CreateEmptyFile(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {
@@ -194,7 +144,7 @@ void UpdateLowestHighScore(World& world) {
 
 FileStatus LoadHighScores(World& world) {
   const fs::path path = HighScoreFilePath(world);
-  FileResult<std::vector<std::uint8_t>> read = ReadStart(path, kTableBytes, false);
+  FileResult<std::vector<std::uint8_t>> read = ReadFileStart(path, kTableBytes, /*mustFit=*/false);
   FileStatus status = read.status;
   if (status.problem == FileProblem::Missing) status = CreateEmptyFile(path);
   world.highScores = DecodeTable(read.value);
@@ -214,7 +164,7 @@ FileStatus InsertHighScore(World& world, std::string_view nameUtf8, std::int16_t
   if (place == kHighScorePlaces) return FileStatus::Ok();  // no place for it: nothing to write
 
   const fs::path path = HighScoreFilePath(world);
-  FileResult<std::vector<std::uint8_t>> read = ReadStart(path, kMaxWholeFileSize, true);
+  FileResult<std::vector<std::uint8_t>> read = ReadWholeFile(path);
   if (!read.ok() && read.status.problem != FileProblem::Missing) return read.status;
   std::vector<std::uint8_t> bytes = read.ok() ? std::move(read.value) : std::vector<std::uint8_t>{};
   if (bytes.size() < kTableBytes) bytes.resize(kTableBytes, 0);

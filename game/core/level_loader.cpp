@@ -50,23 +50,21 @@ Step NormalisedStartDirection(std::int16_t dirX, std::int16_t dirY) {
 LoadLevelResult LoadLevel(World& world, std::int16_t n, const SchemeLoader& loadSchemes) {
   const std::filesystem::path file = LevelFilePath(world);
 
-  auto header = ReadLevelHeader(file);
-  if (!header.ok()) return FromFileStatus(header.status, n);
-  world.session.levelCount = header.value.levelCount;
+  const auto read = ReadHeaderAndLevel(file, n);
+  if (!read.value.headerRead) return FromFileStatus(read.status, n);
+  const LevelFileHeader& header = read.value.header;
+  world.session.levelCount = header.levelCount;
 
-  if (!IsGameMagic(header.value)) {
+  if (!IsGameMagic(header)) {
     return Fail(LoadLevelProblem::MagicRefused,
                 LevelName(n) + " cannot be played: " + file.string() + " is not a Gobbler Vortex level file.");
   }
-  if (n < 1 || n > header.value.levelCount) {
+  if (n < 1 || n > header.levelCount) {
     return Fail(LoadLevelProblem::NoSuchLevel, LevelName(n) + " cannot be played: the level file " + file.string() +
-                                                   " holds " + std::to_string(header.value.levelCount) +
-                                                   " levels.");
+                                                   " holds " + std::to_string(header.levelCount) + " levels.");
   }
-
-  auto record = ReadLevelRecord(file, n);
-  if (!record.ok()) return FromFileStatus(record.status, n);
-  const LevelRecord& level = record.value;
+  if (!read.ok()) return FromFileStatus(read.status, n);
+  const LevelRecord& level = read.value.level;
 
   // Refused before anything changes: a later step would index outside the grids.
   bool inside = InsideBoard(level.gobbler.startX, level.gobbler.startY);

@@ -1,5 +1,6 @@
 #include "shared/levelfile/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <random>
@@ -59,9 +60,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-FileResult<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path) {
+FileResult<std::vector<std::uint8_t>> ReadFileStart(const fs::path& path, std::size_t limit, bool mustFit) {
   FileResult<std::vector<std::uint8_t>> result;
-  Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a fifo in the file's place cannot hang the program; it is refused below.
+  Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     result.status = StatusFromErrno(errno, FileProblem::ReadFailed, path);
     return result;
@@ -71,16 +73,18 @@ FileResult<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path) {
     result.status = FileStatus::Fail(FileProblem::ReadFailed, path, "not a regular file");
     return result;
   }
-  if (static_cast<std::uintmax_t>(info.st_size) > kMaxWholeFileSize) {
+  const auto size = static_cast<std::uintmax_t>(info.st_size);
+  if (mustFit && size > limit) {
     result.status = FileStatus::Fail(FileProblem::ReadFailed, path, "the file is far too large");
     return result;
   }
-  result.value.resize(static_cast<std::size_t>(info.st_size));
+  result.value.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)));
   std::size_t done = 0;
   while (done < result.value.size()) {
     const ssize_t n = ::read(fd.get(), result.value.data() + done, result.value.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      result.value.resize(done);  // what could be read
       result.status = StatusFromErrno(errno, FileProblem::ReadFailed, path);
       return result;
     }
@@ -89,6 +93,10 @@ FileResult<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path) {
   }
   result.value.resize(done);
   return result;
+}
+
+FileResult<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path) {
+  return ReadFileStart(path, kMaxWholeFileSize, /*mustFit=*/true);
 }
 
 FileStatus WriteFileAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes,

@@ -22,7 +22,12 @@ struct AtomicWriteFaults {
 /// Largest file the whole-file operations read (far above 32768 records of 461 bytes).
 inline constexpr std::uintmax_t kMaxWholeFileSize = 64u * 1024u * 1024u;
 
-/// Reads the whole file.
+/// Reads at most `limit` bytes from the start of a regular file; with `mustFit` a longer file fails.
+/// On a read error the bytes read so far are kept beside the status.
+FileResult<std::vector<std::uint8_t>> ReadFileStart(const std::filesystem::path& path, std::size_t limit,
+                                                    bool mustFit);
+
+/// Reads the whole file (at most kMaxWholeFileSize bytes).
 FileResult<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
 
 /// Replaces `path` with `bytes`: written to a temporary file in the same folder, flushed to disk and

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gv {
@@ -17,8 +16,17 @@ constexpr std::size_t RecordOffset(int record) { return kRecordSize * static_cas
 // Reads one whole record with a single open of the file.
 class RecordReader {
 public:
-  explicit RecordReader(const fs::path& path) : m_path(path), m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (m_fd < 0) m_status = StatusFromErrno(errno, FileProblem::ReadFailed, path);
+  // Non-blocking, so that a fifo in the file's place cannot hang the program; only regular files are read.
+  explicit RecordReader(const fs::path& path)
+      : m_path(path), m_fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    struct stat info {};
+    if (m_fd < 0) {
+      m_status = StatusFromErrno(errno, FileProblem::ReadFailed, path);
+    } else if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      m_status = FileStatus::Fail(FileProblem::ReadFailed, path, "not a regular file");
+      ::close(m_fd);
+      m_fd = -1;
+    }
   }
   ~RecordReader() {
     if (m_fd >= 0) ::close(m_fd);
@@ -153,6 +161,22 @@ FileResult<LevelRecord> ReadLevel(const fs::path& file, int n) {
   }
   result.status = reader.Read(n + 1, bytes);
   if (result.ok()) result.value = DecodeLevel(bytes);
+  return result;
+}
+
+FileResult<HeaderAndLevel> ReadHeaderAndLevel(const fs::path& file, int n) {
+  FileResult<HeaderAndLevel> result;
+  RecordReader reader(file);
+  RecordBytes bytes;
+  result.status = reader.Read(1, bytes);
+  if (!result.ok()) return result;
+  result.value.headerRead = true;
+  result.value.header = DecodeHeader(bytes);
+  if (n < 1 || n > result.value.header.levelCount) return result;
+  result.status = reader.Read(n + 1, bytes);
+  if (!result.ok()) return result;
+  result.value.level = DecodeLevel(bytes);
+  result.value.hasLevel = true;
   return result;
 }
 

@@ -30,6 +30,19 @@ FileResult<LevelRecord> ReadLevelRecord(const std::filesystem::path& file, int n
 /// Reads level n, which must lie in 1..levelCount of the header read in the same operation.
 FileResult<LevelRecord> ReadLevel(const std::filesystem::path& file, int n);
 
+/// The header and one level, read through one open of the file.
+struct HeaderAndLevel {
+  bool headerRead = false;  // false when the header itself could not be read
+  LevelFileHeader header;
+  bool hasLevel = false;    // n lay in 1..levelCount and its record was read
+  LevelRecord level;
+};
+
+/// Reads the header and, when n lies in 1..levelCount, level n, so that a writer replacing the file
+/// in between cannot pair one file's header with another's record. A failure to read the level's
+/// record leaves `headerRead` true.
+FileResult<HeaderAndLevel> ReadHeaderAndLevel(const std::filesystem::path& file, int n);
+
 /// Reads the header's count and the names of levels 1..count.
 FileResult<LevelList> ReadLevelList(const std::filesystem::path& file);
 

@@ -238,6 +238,38 @@ TEST_F(LevelFileTest, PermissionProblemsAreReportedAsSuch) {
   }
 }
 
+TEST_F(LevelFileTest, AFifoOrAFolderInTheFilesPlaceIsRefusedWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  EXPECT_EQ(ReadLevelHeader(file).status.problem, FileProblem::ReadFailed);
+  EXPECT_EQ(ReadLevelList(file).status.problem, FileProblem::ReadFailed);
+  EXPECT_EQ(InsertLevel(file, 1).problem, FileProblem::ReadFailed);
+  fs::remove(file);
+  fs::create_directory(file);
+  EXPECT_EQ(ReadLevel(file, 1).status.problem, FileProblem::ReadFailed);
+  EXPECT_EQ(SaveLevel(file, 1, A).problem, FileProblem::ReadFailed);
+  EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(LevelFileTest, HeaderAndLevelComeFromOneRead) {
+  WriteABCD();
+  auto read = ReadHeaderAndLevel(file, 3);
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.value.header, DeliveredHeader(4));
+  EXPECT_TRUE(read.value.hasLevel);
+  EXPECT_EQ(read.value.level, C);
+
+  read = ReadHeaderAndLevel(file, 5);  // beyond the count: the header alone
+  EXPECT_TRUE(read.ok());
+  EXPECT_TRUE(read.value.headerRead);
+  EXPECT_FALSE(read.value.hasLevel);
+
+  WriteBytes(file, FileOf(DeliveredHeader(4), {A}));  // the count promises more than the file holds
+  read = ReadHeaderAndLevel(file, 2);
+  EXPECT_EQ(read.status.problem, FileProblem::ShortFile);
+  EXPECT_TRUE(read.value.headerRead);
+  EXPECT_EQ(read.value.header.levelCount, 4);
+}
+
 TEST_F(LevelFileTest, WritesKeepTheFilesModeAndASymbolicLink) {
   WriteABCD();
   fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -1,0 +1,90 @@
+#include "editor/display/editor_drawing.h"
+
+#include <QPainter>
+
+#include "editor/board_tools.h"
+
+namespace gv {
+namespace {
+
+constexpr QSize kSpriteSize(kCellPixels, kCellPixels);
+
+QRect CellRect(int x, int y) { return {kCellPixels * x, kCellPixels * y, kCellPixels, kCellPixels}; }
+
+bool OnBoard(int x, int y) { return x >= 0 && x < kGridSize && y >= 0 && y < kGridSize; }
+
+void DrawCell(QPainter& painter, int x, int y, const QImage& picture) {
+  if (!picture.isNull()) painter.drawImage(CellRect(x, y), picture);
+}
+
+}  // namespace
+
+std::array<std::string_view, 9> EditorSpriteNames() {
+  return {"item\\Protect.bmp",    "gob\\close_up.bmp",    "gob\\close_dn.bmp",     "gob\\close_lf.bmp",
+          "gob\\close_rg.bmp",    "ghost\\gred_up.bmp",   "ghost\\gcyan_up.bmp",   "ghost\\ggreen_up.bmp",
+          "ghost\\gyellow_up.bmp"};
+}
+
+std::string LoadEditorSprites(EditorSprites& sprites, const std::filesystem::path& imageFolder) {
+  std::array<QImage, 9> loaded;
+  const auto names = EditorSpriteNames();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    PictureResult picture = LoadPicture(imageFolder, names[i], kSpriteSize, /*keyed=*/true);
+    if (!picture) return picture.error;
+    loaded[i] = picture.image;
+  }
+  sprites.ShieldPelletSprite = loaded[0];
+  for (std::size_t d = 0; d < 4; ++d) sprites.EditorGobblerSprites[d] = loaded[1 + d];
+  for (std::size_t g = 0; g < 4; ++g) sprites.EditorGhostSprites[g] = loaded[5 + g];
+  return {};
+}
+
+int EditorGobblerDirection(int dirX, int dirY) {
+  if (dirX == 0 && dirY == -1) return 1;
+  if (dirX == 0 && dirY == 1) return 2;
+  if (dirX == -1 && dirY == 0) return 3;
+  return 4;
+}
+
+void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const EditorSprites& sprites,
+                       const SchemePictures& schemes, bool showChar) {
+  const QRect whole(0, 0, kSurfacePixels, kSurfacePixels);
+  if (schemes.background.isNull()) {
+    painter.fillRect(whole, Qt::black);
+  } else {
+    painter.drawImage(whole, schemes.background);
+  }
+
+  for (int y = 0; y < kGridSize; ++y) {
+    for (int x = 0; x < kGridSize; ++x) {
+      switch (level.cell(x, y)) {
+        case 1: DrawCell(painter, x, y, schemes.food); break;
+        case 2: DrawCell(painter, x, y, sprites.ShieldPelletSprite); break;
+        case 3: DrawCell(painter, x, y, schemes.wall1); break;
+        case 4: DrawCell(painter, x, y, schemes.wall2); break;
+        default: break;
+      }
+    }
+  }
+
+  if (!showChar) return;
+  const GobblerSetup& gob = level.gobbler;
+  if (OnBoard(gob.startX, gob.startY)) {
+    const int d = EditorGobblerDirection(gob.startDirX, gob.startDirY);
+    DrawCell(painter, gob.startX, gob.startY, sprites.EditorGobblerSprites[static_cast<std::size_t>(d - 1)]);
+  }
+  for (std::size_t g = 0; g < level.ghosts.size(); ++g) {
+    const GhostSetup& ghost = level.ghosts[g];
+    if (OnBoard(ghost.startX, ghost.startY)) DrawCell(painter, ghost.startX, ghost.startY, sprites.EditorGhostSprites[g]);
+  }
+}
+
+QImage RenderEditorSurface(const LevelRecord& level, const EditorSprites& sprites, const SchemePictures& schemes,
+                           bool showChar) {
+  QImage image(kSurfacePixels, kSurfacePixels, QImage::Format_RGB32);
+  QPainter painter(&image);
+  DrawEditorSurface(painter, level, sprites, schemes, showChar);
+  return image;
+}
+
+}  // namespace gv

@@ -1,0 +1,43 @@
+#pragma once
+// Drawing the working level: background, maze and, on request, the characters at their start cells.
+
+#include <QImage>
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "shared/levelfile/level_record.h"
+#include "shared/pictures/picture_library.h"
+
+class QPainter;
+
+namespace gv {
+
+/// The editor's fixed pictures, 22 x 22 and keyed.
+struct EditorSprites {
+  QImage ShieldPelletSprite;
+  /// Mouth closed; up, down, left, right.
+  std::array<QImage, 4> EditorGobblerSprites;
+  /// Red, cyan, green, yellow; all facing up.
+  std::array<QImage, 4> EditorGhostSprites;
+};
+
+/// The nine fixed pictures' file names, in loading order.
+std::array<std::string_view, 9> EditorSpriteNames();
+
+/// Loads the nine fixed pictures. On failure `sprites` is unchanged and the result names the file.
+std::string LoadEditorSprites(EditorSprites& sprites, const std::filesystem::path& imageFolder);
+
+/// The picture index 1..4 (up, down, left, right) of a start direction; a direction that is none of
+/// the four units faces right, the way a new level faces.
+int EditorGobblerDirection(int dirX, int dirY);
+
+/// Composes the level onto `painter` over (0, 0)-(418, 418). An empty background shows black.
+void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const EditorSprites& sprites,
+                       const SchemePictures& schemes, bool showChar);
+
+/// The same composition as a 418 x 418 picture.
+QImage RenderEditorSurface(const LevelRecord& level, const EditorSprites& sprites, const SchemePictures& schemes,
+                           bool showChar);
+
+}  // namespace gv

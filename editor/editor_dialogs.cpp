@@ -1,0 +1,46 @@
+#include "editor/editor_dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace gv {
+namespace {
+
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+  // The text goes in as it is, CR LF included; Qt lays the pair out as one line break.
+  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void Warn(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+QString ChooseFile(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
+  QFileDialog dialog(parent, title, folder, filter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Qt's own dialog everywhere: its name filters ignore letter case, as the scheme files need, and
+  // the filter box shows only the text before the pattern.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.front();
+}
+
+}  // namespace
+
+QString PictureProblem(const std::string& error) {
+  QString text = QString::fromStdString(error);
+  if (text.startsWith(QStringLiteral("picture"))) text.prepend(QStringLiteral("The "));
+  if (!text.isEmpty() && !text.endsWith('.')) text += '.';
+  return text;
+}
+
+EditorDialogs StandardEditorDialogs() { return {AskYesNo, Warn, ChooseFile}; }
+
+}  // namespace gv

@@ -1,0 +1,30 @@
+#pragma once
+// The editor's questions, messages and file choice, behind one seam so that tests can answer them.
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace gv {
+
+struct EditorDialogs {
+  /// A Yes/No question without icon; true for Yes.
+  std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
+  /// A warning that a command or a picture failed.
+  std::function<void(QWidget* parent, const QString& title, const QString& text)> warn;
+  /// The file-open dialog: the chosen file's full path, or empty when cancelled.
+  std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter)> chooseFile;
+};
+
+/// Message boxes and Qt's file dialog.
+EditorDialogs StandardEditorDialogs();
+
+/// A picture error of the pictures library ("picture ... is missing from ...") as a sentence.
+QString PictureProblem(const std::string& error);
+
+/// The title of the editor's own messages.
+inline constexpr const char* kMapsmithTitle = "Gobbler Vortex Mapsmith";
+
+}  // namespace gv

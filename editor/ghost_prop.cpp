@@ -1,0 +1,125 @@
+#include "editor/ghost_prop.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "editor/property_values.h"
+
+namespace gv {
+namespace {
+
+QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  return label;
+}
+
+// A push-button style option in the ghost's colour; the chosen one looks pressed in.
+QPushButton* ColourOption(const char* name, const QString& caption, const QString& colour, bool darkText,
+                          QWidget* parent) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setCheckable(true);
+  button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 2px outset %1;"
+                                       " padding: 3px 2px; min-width: 44px; }"
+                                       "QPushButton:checked { border: 2px inset #404040; font-weight: bold; }")
+                            .arg(colour, darkText ? QStringLiteral("black") : QStringLiteral("white")));
+  return button;
+}
+
+}  // namespace
+
+GhostProp::GhostProp(MapsmithState& state, QWidget* parent)
+    : PropertyWindow(state, "GhostProp", "Ghost Properties", parent) {
+  auto byteInto = [this](std::uint8_t GhostSetup::*field) {
+    return [this, field](std::string_view text) {
+      GhostSetup* ghost = selectedGhost();
+      if (const auto v = BoxByte(text); v && ghost) ghost->*field = *v;
+    };
+  };
+  auto int16Into = [this](std::int16_t GhostSetup::*field) {
+    return [this, field](std::string_view text) {
+      GhostSetup* ghost = selectedGhost();
+      if (const auto v = BoxInt16(text); v && ghost) ghost->*field = *v;
+    };
+  };
+
+  auto* fGhost = new QGroupBox("&Ghost", this);
+  fGhost->setObjectName("fGhost");
+  auto* fGhostColour = new QGroupBox("Colour", fGhost);
+  fGhostColour->setObjectName("fGhostColour");
+  m_colours = {ColourOption("oGhostRed", "Red", "rgb(255,0,0)", false, fGhostColour),
+               ColourOption("oGhostCyan", "Cyan", "rgb(0,255,255)", true, fGhostColour),
+               ColourOption("oGhostGreen", "Green", "rgb(0,128,0)", false, fGhostColour),
+               ColourOption("oGhostYellow", "Yellow", "rgb(255,255,0)", true, fGhostColour)};
+  auto* colourGroup = new QButtonGroup(this);
+  auto* colourLayout = new QGridLayout(fGhostColour);
+  colourLayout->setSpacing(2);
+  for (std::size_t i = 0; i < m_colours.size(); ++i) {
+    colourGroup->addButton(m_colours[i]);
+    colourLayout->addWidget(m_colours[i], static_cast<int>(i / 2), static_cast<int>(i % 2));
+    connect(m_colours[i], &QPushButton::clicked, this, &GhostProp::RefreshGhostProp);
+  }
+
+  txtGhostPosX = numberBox("txtGhostPosX", 34, byteInto(&GhostSetup::startX));
+  txtGhostPosY = numberBox("txtGhostPosY", 34, byteInto(&GhostSetup::startY));
+  txtGhostDelay = numberBox("txtGhostDelay", 44, int16Into(&GhostSetup::moveDelay));
+  txtGhostSDelay = numberBox("txtGhostSDelay", 44, int16Into(&GhostSetup::sickMoveDelay));
+
+  auto* position = new QHBoxLayout;
+  position->addWidget(NamedLabel("lGhostPos", "x, y", fGhost));
+  position->addWidget(txtGhostPosX);
+  position->addWidget(NamedLabel("lGhostPos1", ",", fGhost));
+  position->addWidget(txtGhostPosY);
+  position->addStretch();
+
+  auto* delays = new QGridLayout;
+  delays->addWidget(NamedLabel("lGhostDelay", "Start Delay", fGhost), 0, 0);
+  delays->addWidget(txtGhostDelay, 0, 1);
+  delays->addWidget(NamedLabel("lGhostSickDelay", "Sick Delay", fGhost), 1, 0);
+  delays->addWidget(txtGhostSDelay, 1, 1);
+
+  auto* frameLayout = new QVBoxLayout(fGhost);
+  frameLayout->addWidget(fGhostColour);
+  frameLayout->addLayout(position);
+  frameLayout->addLayout(delays);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(fGhost);
+  fixSize();
+
+  // Always opens on the red ghost.
+  m_colours[0]->setChecked(true);
+  RefreshGhostProp();
+  RefreshGhostProp();
+}
+
+GhostSetup* GhostProp::selectedGhost() {
+  const int g = m_state.SelectedGhost;
+  if (g < 1 || g > 4) return nullptr;
+  return &m_state.WorkLevel.ghosts[static_cast<std::size_t>(g - 1)];
+}
+
+void GhostProp::RefreshGhostProp() {
+  for (std::size_t i = 0; i < m_colours.size(); ++i) {
+    if (m_colours[i]->isChecked()) {
+      m_state.SelectedGhost = static_cast<std::int16_t>(i + 1);
+      break;
+    }
+  }
+  // SelectedGhost is set first, so the stores the filling triggers go to the same ghost.
+  const GhostSetup* ghost = selectedGhost();
+  const GhostSetup shown = ghost ? *ghost : GhostSetup{};
+  fillBox(txtGhostPosX, shown.startX);
+  fillBox(txtGhostPosY, shown.startY);
+  fillBox(txtGhostDelay, shown.moveDelay);
+  fillBox(txtGhostSDelay, shown.sickMoveDelay);
+}
+
+}  // namespace gv

@@ -1,0 +1,31 @@
+#pragma once
+// GhostProp: one ghost's start cell and step delays, the ghost chosen by its colour.
+
+#include <array>
+
+#include "editor/property_window.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace gv {
+
+class GhostProp : public PropertyWindow {
+  Q_OBJECT
+public:
+  GhostProp(MapsmithState& state, QWidget* parent);
+
+  /// Takes the ghost from the colour options and fills the boxes from its setup.
+  void RefreshGhostProp();
+
+private:
+  GhostSetup* selectedGhost();
+
+  std::array<QPushButton*, 4> m_colours{};  // oGhostRed, oGhostCyan, oGhostGreen, oGhostYellow
+  QLineEdit* txtGhostPosX;
+  QLineEdit* txtGhostPosY;
+  QLineEdit* txtGhostDelay;
+  QLineEdit* txtGhostSDelay;
+};
+
+}  // namespace gv

@@ -1,0 +1,33 @@
+#pragma once
+// GobProp: the Gobbler's start cell, start direction, step delays and shield and drunk times.
+
+#include "editor/property_window.h"
+
+class QLineEdit;
+class QRadioButton;
+
+namespace gv {
+
+class GobProp : public PropertyWindow {
+  Q_OBJECT
+public:
+  GobProp(MapsmithState& state, QWidget* parent);
+
+private:
+  // Turns a direction option on and stores its pair.
+  void chooseDirection(QRadioButton* option, int dirX, int dirY);
+  void load();
+
+  QLineEdit* txtGobPosX;
+  QLineEdit* txtGobPosY;
+  QLineEdit* txtGobDelay;
+  QLineEdit* txtGobDDelay;
+  QLineEdit* txtShieldTime;
+  QLineEdit* txtDrunkTime;
+  QRadioButton* oGobUp;
+  QRadioButton* oGobDn;
+  QRadioButton* oGobLf;
+  QRadioButton* oGobRg;
+};
+
+}  // namespace gv

@@ -1,0 +1,38 @@
+#include "editor/level_prop.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "editor/property_values.h"
+
+namespace gv {
+
+LevelProp::LevelProp(MapsmithState& state, QWidget* parent)
+    : PropertyWindow(state, "LevelProp", "Level Properties", parent) {
+  auto* fLevel = new QGroupBox("&Level", this);
+  fLevel->setObjectName("fLevel");
+  auto* lLevelName = new QLabel("Level Name", fLevel);
+  lLevelName->setObjectName("lLevelName");
+  txtLevelName = new QLineEdit(fLevel);
+  txtLevelName->setObjectName("txtLevelName");
+  txtLevelName->setMinimumWidth(170);
+  auto* row = new QHBoxLayout(fLevel);
+  row->addWidget(lLevelName);
+  row->addWidget(txtLevelName);
+  auto* outer = new QVBoxLayout(this);
+  outer->addWidget(fLevel);
+  fixSize();
+
+  // Names are single bytes; the box shows them as Latin-1, without the trailing blanks.
+  txtLevelName->setText(QString::fromLatin1(TrimmedFieldText(m_state.WorkLevel.name)));
+  connect(txtLevelName, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const std::u32string codePoints = text.toStdU32String();
+    m_state.WorkLevel.name = NameFieldFromCodePoints(codePoints);
+    emit levelChanged();
+  });
+}
+
+}  // namespace gv

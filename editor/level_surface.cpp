@@ -1,0 +1,45 @@
+#include "editor/level_surface.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "editor/board_tools.h"
+
+namespace gv {
+
+LevelSurface::LevelSurface(const MapsmithState& state, const EditorSprites& sprites, const SchemePictures& schemes,
+                           QWidget* parent)
+    : QWidget(parent), m_state(state), m_sprites(sprites), m_schemes(schemes) {
+  setFixedSize(kSurfacePixels, kSurfacePixels);
+  // Moves are reported without a button held, for the status bar and No-Click Aid.
+  setMouseTracking(true);
+  // Every pixel is painted, so Qt need not clear the widget first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setCursor(Qt::CrossCursor);
+}
+
+void LevelSurface::setShowCharacters(bool on) {
+  if (m_showChar == on) return;
+  m_showChar = on;
+  update();
+}
+
+void LevelSurface::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.setClipRegion(event->region());
+  DrawEditorSurface(painter, m_state.WorkLevel, m_sprites, m_schemes, m_showChar);
+}
+
+void LevelSurface::mousePressEvent(QMouseEvent* event) {
+  const QPointF p = event->position();
+  emit cellPressed(CellIndexOf(p.x()), CellIndexOf(p.y()));
+  event->accept();
+}
+
+void LevelSurface::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF p = event->position();
+  emit cellMoved(CellIndexOf(p.x()), CellIndexOf(p.y()));
+  event->accept();
+}
+
+}  // namespace gv

@@ -1,0 +1,39 @@
+#pragma once
+// lvlSurface: shows the working level and turns mouse presses and moves into cell events.
+
+#include <QWidget>
+#include <functional>
+
+#include "editor/display/editor_drawing.h"
+#include "editor/mapsmith_state.h"
+
+namespace gv {
+
+class LevelSurface : public QWidget {
+  Q_OBJECT
+public:
+  LevelSurface(const MapsmithState& state, const EditorSprites& sprites, const SchemePictures& schemes,
+               QWidget* parent = nullptr);
+
+  void setShowCharacters(bool on);
+  bool showCharacters() const { return m_showChar; }
+
+signals:
+  /// A mouse button went down over cell (x, y) (indices may lie outside the board).
+  void cellPressed(int x, int y);
+  /// The mouse moved over cell (x, y), with or without buttons held.
+  void cellMoved(int x, int y);
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+  const MapsmithState& m_state;
+  const EditorSprites& m_sprites;
+  const SchemePictures& m_schemes;
+  bool m_showChar = false;
+};
+
+}  // namespace gv

@@ -1,0 +1,136 @@
+#pragma once
+// frmMapsmith: the editor's main window with the level list, the surface, the tools and the menus.
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <optional>
+#include <string>
+
+#include "editor/display/editor_drawing.h"
+#include "editor/editor_dialogs.h"
+#include "editor/mapsmith_state.h"
+#include "shared/levelfile/atomic_file.h"
+#include "shared/levelfile/file_status.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace gv {
+
+class LevelSurface;
+class GobProp;
+class GhostProp;
+class ItemProp;
+class LevelProp;
+class frmMapsmithSchemes;
+
+class frmMapsmith : public QMainWindow {
+  Q_OBJECT
+public:
+  /// `programFolder` holds gobbler/image/ and gobbler/game/ (the folder of the executable).
+  explicit frmMapsmith(const QString& programFolder, EditorDialogs dialogs = StandardEditorDialogs(),
+                       QWidget* parent = nullptr);
+  ~frmMapsmith() override;
+
+  /// Start-up: folders, fixed pictures, window, level list, a blank level. The error of a missing
+  /// fixed picture, which ends the program, comes back as text.
+  std::optional<QString> Start();
+
+  // The storage commands (the Level menu) and what they build on.
+  /// Rebuilds the list from the file and disables the Level menu; on failure nothing changes.
+  FileStatus LoadLevelList();
+  /// The position (from 1) of the selected level, 0 when none is selected.
+  int SelectedLevelNumber() const;
+  /// Puts level n (0: a blank level) into the working level; false when nothing changed.
+  bool LoadLevelToSurface(int n);
+  void SaveLevel();
+  void InsertLevel(bool above);
+  void DeleteLevel();
+
+  /// Renews the five tool pictures and the scheme pictures from the working level's schemes. On
+  /// failure all pictures stay as they were and the result names the file.
+  std::string RefreshToolbarImages();
+
+  /// Tool picture k (1 food, 2 shield pellet, 3 wall 1, 4 wall 2, 5 eraser).
+  QImage ToolPicture(int k) const;
+
+  MapsmithState& state() { return m_state; }
+  const SchemePictures& schemePictures() const { return m_schemes; }
+  /// Test hook: makes steps of the level file's atomic writes fail.
+  void setWriteFaults(AtomicWriteFaults faults) { m_faults = std::move(faults); }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void createActions();
+  void createMenus();
+  void createToolBar();
+  void createCentralWidgets();
+  void createStatusBar();
+
+  void setLevelMenuEnabled(bool enabled);
+  void lvlViewNodeClick(QTreeWidgetItem* item);
+  void lvlSelectClick();
+  void lvlSaveClick();
+  void surfaceCellPressed(int x, int y);
+  void surfaceCellMoved(int x, int y);
+  void paintCell(int x, int y);
+  void spread(std::int16_t code);
+  void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
+  void reportPictureFailure(const std::string& error);
+  void openSchemes();
+  template <class Window>
+  void openPropertyWindow(QPointer<Window>& window);
+
+  QString m_programFolder;
+  EditorDialogs m_dialogs;
+  MapsmithState m_state;
+  EditorSprites m_sprites;
+  SchemePictures m_schemes;
+  std::array<QImage, 5> m_toolPictures;  // SchemeList
+  AtomicWriteFaults m_faults;
+
+  QToolBar* Toolbar = nullptr;
+  std::array<QAction*, 5> m_toolButtons{};
+  QTreeWidget* lvlView = nullptr;
+  LevelSurface* lvlSurface = nullptr;
+  QLabel* m_positionPanel = nullptr;
+
+  QMenu* file = nullptr;
+  QMenu* mnuLevel = nullptr;
+  QMenu* lvlInsert = nullptr;
+  QMenu* view = nullptr;
+  QMenu* properties = nullptr;
+  QMenu* aid = nullptr;
+  QMenu* spreadMenu = nullptr;
+
+  QAction* exitAction = nullptr;
+  QAction* lvlSelect = nullptr;
+  QAction* lvlSave = nullptr;
+  QAction* insAbove = nullptr;
+  QAction* insBelow = nullptr;
+  QAction* lvlDelete = nullptr;
+  QAction* showChar = nullptr;
+  QAction* lvlSchemes = nullptr;
+  QAction* mnuGobProp = nullptr;
+  QAction* mnuGhostProp = nullptr;
+  QAction* mnuItemProp = nullptr;
+  QAction* mnuLevelProp = nullptr;
+  QAction* NoClickAid = nullptr;
+  std::array<QAction*, 5> m_spreads{};  // spreadempty, spreadfood, spreadshiel, spreadwall1, spreadwall2
+
+  QPointer<GobProp> m_gobProp;
+  QPointer<GhostProp> m_ghostProp;
+  QPointer<ItemProp> m_itemProp;
+  QPointer<LevelProp> m_levelProp;
+  QPointer<frmMapsmithSchemes> m_schemeWindow;
+};
+
+}  // namespace gv

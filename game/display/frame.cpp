@@ -1,0 +1,12 @@
+#include "game/display/frame.h"
+
+#include "game/display/display_layer.h"
+
+namespace gv {
+
+void DrawFrame(World& world, Host& host) {
+  ComposeDisplayLayer(world);
+  host.PresentFrame(world.displayLayer);
+}
+
+}  // namespace gv

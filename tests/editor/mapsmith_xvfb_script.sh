@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs inside xvfb-run, as a designer would:
+#   delete:  start Mapsmith, click a level in the list, delete it through the pop-up Level menu,
+#            leave by File > Exit; exit code 0 when the program ended normally.
+#   missing: start Mapsmith with a fixed picture missing, close the message it shows with Return;
+#            exit code 0 when the program then ended with status 1.
+set -u
+mode=$1
+prog=$2
+log=$3
+# The tests around may run on the offscreen platform; this one needs the X server.
+unset QT_QPA_PLATFORM
+"$prog" >"$log" 2>&1 &
+pid=$!
+fail() { echo "$1"; kill "$pid" 2>/dev/null; exit "$2"; }
+
+w=""
+for _ in $(seq 100); do
+  w=$(xdotool search --onlyvisible --name '^Gobbler Vortex Mapsmith$' 2>/dev/null | head -n 1)
+  [ -n "$w" ] && break
+  sleep 0.1
+done
+[ -n "$w" ] || fail "no window" 10
+sleep 0.5
+
+if [ "$mode" = missing ]; then
+  xdotool windowfocus --sync "$w" 2>/dev/null
+  xdotool key Return
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "the program did not end after its message" 13
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 1 ] || { echo "ended with status $status, not 1"; exit 14; }
+  exit 0
+fi
+
+# The list fills its whole height with levels, so any point inside it is a level.
+xdotool mousemove --window "$w" 60 220 click 1
+
+popup=""
+for _ in $(seq 50); do
+  for c in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$c" != "$w" ] && popup=$c
+  done
+  [ -n "$popup" ] && break
+  sleep 0.1
+done
+[ -n "$popup" ] || fail "the Level menu did not pop up" 11
+eval "$(xdotool getwindowgeometry --shell "$popup")"
+# Delete is the menu's last item.
+xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 12))"
+sleep 0.3
+xdotool click 1
+sleep 1
+
+xdotool windowfocus --sync "$w" 2>/dev/null
+xdotool key alt+f
+sleep 0.3
+xdotool key e
+for _ in $(seq 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program" 12
+wait "$pid"

@@ -1,0 +1,51 @@
+#pragma once
+// Fixtures for the rules and the game flow, built from ASCII mazes: a Board, a LevelRecord, a
+// level.dat in a temporary folder (TempFolder of tests/support), and a world with the level loaded
+// and the characters on their start cells. Unlike LevelFromAscii, the rest of the board is wall
+// and absent characters are parked, so that a small maze shows one rule and nothing else.
+//
+// Maze characters: '#' wall 1, '%' wall 2, '.' food, 'o' shield pellet, ' ' empty, 'G' the
+// Gobbler's start, '1'..'4' the ghosts' starts (both on empty cells). Rows may be shorter than 19
+// and fewer than 19: the rest of the board is wall 1. A ghost missing from the maze is parked on a
+// wall cell walled in on all four sides, with a step delay of 32767, so it never moves and never
+// meets the Gobbler; a maze without 'G' parks the Gobbler the same way, on another cell.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/core/world.h"
+#include "shared/levelfile/level_record.h"
+#include "tests/support/level_fixtures.h"
+
+namespace gv::testing {
+
+using Maze = std::vector<std::string>;
+
+/// The Board a maze shows (start marks are empty cells).
+Grid BoardFromMaze(const Maze& maze);
+
+/// A level with the maze's board and start cells and these defaults: the Gobbler facing nowhere
+/// (0, 0) with step delay 4, drunk delay 8, shield time 30 and drunk time 10; ghosts with step
+/// delay 6 and sick delay 10; no items (amount 0).
+LevelRecord LevelFromMaze(const Maze& maze);
+
+/// Writes a level.dat holding `levels` (the header counts them).
+void WriteLevelFile(const std::filesystem::path& file, const std::vector<LevelRecord>& levels);
+
+/// The data folder below a program folder, created: <program>/gobbler/game.
+std::filesystem::path MakeDataFolder(const std::filesystem::path& programFolder);
+
+/// A world as the game has it after loading level 1 of `levels` and resetting the characters:
+/// InitGameData with `programFolder`, level.dat written, the generator seeded with `seed`.
+World LoadedWorld(const std::filesystem::path& programFolder, const std::vector<LevelRecord>& levels,
+                  std::uint32_t seed = 1);
+
+/// The same for a single maze.
+World LoadedWorld(const std::filesystem::path& programFolder, const Maze& maze, std::uint32_t seed = 1);
+
+/// Cells of the board holding food or shield pellets.
+int PelletsOn(const Grid& board);
+
+}  // namespace gv::testing

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <algorithm>
+#include <optional>
 
 #include "game/core/help_window.h"
 #include "game/display/arena.h"
 #include "game/highscores/name_entry_dialog.h"
+#include "game/rules/gobbler_moves.h"
 #include "game/settings/game_config_dialog.h"
 #include "shared/pictures/program_files.h"
 
@@ -25,13 +27,13 @@ constexpr int kLifePanelWidth = 100;
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
-Direction ArrowDirection(int qtKey) {
+std::optional<ArrowKey> ArrowOf(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_Left: return Direction::Left;
-    case Qt::Key_Up: return Direction::Up;
-    case Qt::Key_Right: return Direction::Right;
-    case Qt::Key_Down: return Direction::Down;
-    default: return Direction::None;
+    case Qt::Key_Left: return ArrowKey::Left;
+    case Qt::Key_Up: return ArrowKey::Up;
+    case Qt::Key_Right: return ArrowKey::Right;
+    case Qt::Key_Down: return ArrowKey::Down;
+    default: return std::nullopt;
   }
 }
 
@@ -240,7 +242,7 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
-  if (ArrowDirection(event->key()) != Direction::None) {
+  if (ArrowOf(event->key())) {
     Arena_KeyDown(event->key());
     event->accept();
     return;
@@ -297,8 +299,7 @@ void frmMain::ShowHelpPage(const std::filesystem::path& page) {
 }
 
 void frmMain::Arena_KeyDown(int qtKey) {
-  const Direction direction = ArrowDirection(qtKey);
-  if (direction != Direction::None) m_world.gobbler.queuedDirection = direction;
+  if (const std::optional<ArrowKey> arrow = ArrowOf(qtKey)) KeyDown(m_world, *arrow);
 }
 
 }  // namespace gv

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <cstring>
 
+#include "game/display/status_text.h"
+
 namespace gv {
 namespace {
 
@@ -18,16 +20,6 @@ QImage Opaque418(const QImage& picture) {
 }
 
 }  // namespace
-
-QString GroupedNumber(long long value) {
-  if (value == 0) return {};
-  const bool negative = value < 0;
-  unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value)
-                                          : static_cast<unsigned long long>(value);
-  QString digits = QString::number(magnitude);
-  for (qsizetype i = digits.size() - 3; i > 0; i -= 3) digits.insert(i, QLatin1Char(','));
-  return negative ? QLatin1Char('-') + digits : digits;
-}
 
 QString StoredName(const HighScoreEntry& entry) {
   const auto* bytes = entry.name.data();
@@ -210,7 +202,7 @@ void ScreenPresenter::DrawHallOfFame() {
     const int y = 40 + 32 * i;
     textAt(30, y, StoredName(entry));
     textAt(270, y, QString::number(entry.level));
-    textAt(320, y, GroupedNumber(static_cast<long long>(entry.score) * 10));
+    textAt(320, y, QString::fromStdString(ScoreText(entry.score)));
   }
 }
 

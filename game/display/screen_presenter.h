@@ -79,9 +79,6 @@ private:
   QImage m_black;
 };
 
-/// "###,###,###": digits grouped in threes with commas, no leading zeros, empty for 0.
-QString GroupedNumber(long long value);
-
 /// A stored hall-of-fame name (ten Latin-1 bytes) as text; bytes from the first zero byte on are
 /// left out.
 QString StoredName(const HighScoreEntry& entry);

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/display/screen_presenter.h"
+#include "game/display/status_text.h"
 
 namespace gv {
 namespace {
@@ -136,7 +136,7 @@ void frmGameConfig::Load() {
 void frmGameConfig::RefreshValueBoxes() {
   m_txtLevel->setText(QString::number(m_sLevel->value()));
   m_txtLife->setText(QString::number(m_sLife->value()));
-  m_txtPoint->setText(GroupedNumber(static_cast<long long>(m_sPoint->value()) * 1000));
+  m_txtPoint->setText(QString::fromStdString(FormatGrouped(static_cast<long long>(m_sPoint->value()) * 1000)));
   m_txtSpeed->setText(QString::number(m_sSpeed->value()));
   m_txtAggressive->setText(QString::number(m_sAggressive->value()));
 }

@@ -194,15 +194,6 @@ TEST_F(PresenterFixture, HallOfFameWritesNamesLevelsAndScoresInTheirColumns) {
   EXPECT_TRUE(Lit(presenter.Render(), QRect(320, line2 + 2, 98, 26)));
 }
 
-TEST(GroupedNumber, GroupsDigitsInThreesAndShowsNothingForZero) {
-  const struct {
-    long long value;
-    const char* text;
-  } cases[] = {{0, ""}, {10, "10"}, {999, "999"}, {1230, "1,230"}, {9990, "9,990"}, {10000, "10,000"},
-               {100000, "100,000"}, {1234567, "1,234,567"}, {21474836470LL, "21,474,836,470"}, {-1000, "-1,000"}};
-  for (const auto& c : cases) EXPECT_EQ(GroupedNumber(c.value).toStdString(), c.text) << c.value;
-}
-
 TEST(StoredName, StopsAtTheFirstZeroByteAndReadsLatin1) {
   HighScoreEntry entry;
   EXPECT_EQ(StoredName(entry), QString());

@@ -273,6 +273,16 @@ TEST_F(WindowFixture, HelpShowsTheGamesPagesWithBackForwardHomeAndFind) {
   QTest::keyClicks(findText, QStringLiteral("pellet"));
   QTest::keyClick(findText, Qt::Key_Return);
   EXPECT_EQ(help->browser()->textCursor().selectedText(), QStringLiteral("pellet"));
+  QTest::keyClick(findText, Qt::Key_Escape);
+  EXPECT_FALSE(findBar->isVisible());
+
+  // The keys the help pages name: Alt+Left and Alt+Right.
+  Action("HelponHelp")->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }));
+  QTest::keyClick(help->browser(), Qt::Key_Left, Qt::AltModifier);
+  EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("index.html")));
+  QTest::keyClick(help->browser(), Qt::Key_Right, Qt::AltModifier);
+  EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("using-help.html")));
 }
 
 TEST_F(WindowFixture, AMissingHelpPageGivesAMessageNotACrash) {

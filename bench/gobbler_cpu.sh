@@ -3,7 +3,11 @@
 # playing at each view size, and on the pause screen; and the time from start to the first title frame.
 #   bench/gobbler_cpu.sh [BUILD_DIR] [SECONDS]      (defaults: build/release, 15 s per phase)
 # The program runs from a copy of the program folder with a level where play goes on steadily
-# (bench/make_bench_level.cpp). CPU time is summed over all the program's threads (schedstat).
+# (bench/make_bench_level.cpp): first with the step delays of the delivered levels, then with very
+# short ones (the Gobbler and every ghost step every few ticks: a frame to paint at every wake-up),
+# then on a level where the ghost ends every life at once, to wait at the name entry and the hall
+# of fame.
+# CPU time is summed over all the program's threads (schedstat).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
@@ -18,11 +22,10 @@ trap 'rm -rf "$folder"' EXIT
 cp "$build/bin/Gobbler" "$folder/"
 mkdir -p "$folder/gobbler/game"
 cp -r "$build/bin/gobbler/image" "$build/bin/gobbler/fonts" "$folder/gobbler/"
-"$build/bench/make_bench_level" "$folder/gobbler/game/level.dat"
 
 cat > "$folder/measure.sh" <<'INNER'
 set -u
-folder=$1; seconds=$2
+folder=$1; seconds=$2; phases=$3
 cpu_ns() {  # CPU time of every thread of the program, in nanoseconds
   local total=0 run rest
   for f in /proc/$pid/task/*/schedstat; do read -r run rest < "$f" && total=$((total + run)); done
@@ -34,7 +37,7 @@ measure() {
   c0=$(cpu_ns); t0=$(now_ns)
   sleep "$seconds"
   c1=$(cpu_ns); t1=$(now_ns)
-  awk -v l="$label" -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%-32s %6.2f %% of one core\n", l, 100 * c / t }'
+  awk -v l="$label" -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%-40s %6.2f %% of one core\n", l, 100 * c / t }'
 }
 arena_lit() {  # whether the middle of the arena shows a picture (it is black before the title)
   local mean
@@ -48,26 +51,52 @@ pid=$!
 w=""
 while [ -z "$w" ]; do w=$(xdotool search --onlyvisible --name '^Gobbler Vortex$' 2>/dev/null | head -n 1); done
 until arena_lit; do :; done
-awk -v t=$(( $(now_ns) - start )) 'BEGIN { printf "%-32s %6.3f s (polled)\n", "start to the first title frame", t / 1e9 }'
+title_ns=$(( $(now_ns) - start ))
 xdotool windowfocus --sync "$w"
 sleep 1
 
-measure "title screen"
-xdotool key alt+o; sleep 0.3; xdotool key g; sleep 1
-measure "title, configuration dialog open"
-xdotool key Escape; sleep 0.5
-xdotool windowfocus --sync "$w"
-xdotool key F2; sleep 0.5; xdotool key F3; sleep 1
-measure "playing, normal view (418)"
-xdotool key F6; sleep 1
-measure "playing, 150 % (627)"
-xdotool key F7; sleep 1
-measure "playing, 200 % (836)"
-xdotool key F5; sleep 0.5; xdotool key F3; sleep 1
-measure "pause screen, normal view"
+if [ "$phases" = all ]; then
+  awk -v t=$title_ns 'BEGIN { printf "%-40s %6.3f s (polled)\n", "start to the first title frame", t / 1e9 }'
+  measure "title screen"
+  xdotool key alt+o; sleep 0.3; xdotool key g; sleep 1
+  measure "title, configuration dialog open"
+  xdotool key Escape; sleep 0.5
+  xdotool windowfocus --sync "$w"
+  xdotool key F2; sleep 0.5; xdotool key F3; sleep 1
+  measure "playing, normal view (418)"
+  xdotool key F6; sleep 1
+  measure "playing, 150 % (627)"
+  xdotool key F7; sleep 1
+  measure "playing, 200 % (836)"
+  xdotool key F5; sleep 0.5; xdotool key F3; sleep 1
+  measure "pause screen, normal view"
+  xdotool key F7; sleep 1
+  measure "pause screen, 200 %"
+elif [ "$phases" = fast ]; then
+  xdotool key F2; sleep 0.5; xdotool key F3; sleep 1
+  measure "playing fast, normal view (418)"
+  xdotool key F7; sleep 1
+  measure "playing fast, 200 % (836)"
+else
+  # Every life ends at once; F3 starts the next until the name entry opens.
+  xdotool key F2; sleep 0.5
+  for _ in $(seq 12); do
+    xdotool key F3; sleep 1
+    xdotool search --onlyvisible --name '^Congratulations!$' >/dev/null 2>&1 && break
+  done
+  measure "name entry open"
+  xdotool type "Bench"; xdotool key Return; sleep 1
+  measure "hall of fame"
+fi
 kill $pid
 wait $pid 2>/dev/null
 exit 0
 INNER
 echo "Gobbler CPU use under Xvfb, $seconds s per phase ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash "$folder/measure.sh" "$folder" "$seconds" 2>&1 | grep -v XDG_RUNTIME
+run() { xvfb-run -a -s "-screen 0 1280x1024x24" bash "$folder/measure.sh" "$folder" "$seconds" "$1" 2>&1 | grep -v XDG_RUNTIME; }
+"$build/bench/make_bench_level" "$folder/gobbler/game/level.dat"
+run all
+"$build/bench/make_bench_level" "$folder/gobbler/game/level.dat" 8 10
+run fast
+"$build/bench/make_bench_level" "$folder/gobbler/game/level.dat" corridor
+run game-over

@@ -4,9 +4,9 @@
 #include <QEvent>
 #include <QMessageBox>
 
+#include "assets/art/about_pictures.h"
 #include "game/core/main_window.h"
 #include "game/display/arena.h"
-#include "assets/art/about_pictures.h"
 #include "game/display/fixed_pictures.h"
 #include "shared/pictures/heavy_font.h"
 

@@ -25,6 +25,7 @@ cp -r "$build/bin/gobbler/image" "$build/bin/gobbler/fonts" "$folder/gobbler/"
 
 cat > "$folder/measure.sh" <<'INNER'
 set -u
+unset QT_QPA_PLATFORM  # the program must use the X server even when the caller runs offscreen
 folder=$1; seconds=$2; phases=$3
 cpu_ns() {  # CPU time of every thread of the program, in nanoseconds
   local total=0 run rest

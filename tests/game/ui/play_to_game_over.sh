@@ -4,6 +4,8 @@
 #   play_to_game_over.sh PROGRAM SHOTS_FOLDER NAME
 # Saves a screenshot of each screen into SHOTS_FOLDER and exits with the program's exit status.
 set -u
+# The tests around may run on the offscreen platform; this one needs the X server.
+unset QT_QPA_PLATFORM
 program=$1
 shots=$2
 name=$3

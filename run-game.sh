@@ -3,5 +3,5 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/setup.sh"
-"$here/scripts/build.sh" release
+"$here/scripts/build.sh" release programs
 exec "$here/build/release/bin/Gobbler" "$@"

@@ -3,6 +3,7 @@
 #   scripts/build.sh release   optimised build with the programs, tests and benchmarks (build/release)
 #   scripts/build.sh asan      AddressSanitizer + UndefinedBehaviorSanitizer build of the tests (build/asan)
 #   scripts/build.sh fuzz      clang + libFuzzer build of the fuzz targets (build/fuzz)
+# A second argument builds only that target (e.g. `programs`: the two programs and their data).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}
@@ -18,4 +19,4 @@ esac
 
 dir="$here/build/$flavour"
 cmake -S "$here" -B "$dir" -G "Unix Makefiles" "${args[@]}" >/dev/null
-cmake --build "$dir" --parallel "$jobs"
+cmake --build "$dir" --parallel "$jobs" ${2:+--target "$2"}

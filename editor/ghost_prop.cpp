@@ -14,12 +14,6 @@
 namespace gv {
 namespace {
 
-QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
 // A push-button style option in the ghost's colour; the chosen one looks pressed in.
 QPushButton* ColourOption(const char* name, const QString& caption, const QString& colour, bool darkText,
                           QWidget* parent) {
@@ -72,17 +66,12 @@ GhostProp::GhostProp(MapsmithState& state, QWidget* parent)
   txtGhostDelay = numberBox("txtGhostDelay", 44, int16Into(&GhostSetup::moveDelay));
   txtGhostSDelay = numberBox("txtGhostSDelay", 44, int16Into(&GhostSetup::sickMoveDelay));
 
-  auto* position = new QHBoxLayout;
-  position->addWidget(NamedLabel("lGhostPos", "x, y", fGhost));
-  position->addWidget(txtGhostPosX);
-  position->addWidget(NamedLabel("lGhostPos1", ",", fGhost));
-  position->addWidget(txtGhostPosY);
-  position->addStretch();
+  QHBoxLayout* position = positionRow("lGhostPos", "lGhostPos1", txtGhostPosX, txtGhostPosY, fGhost);
 
   auto* delays = new QGridLayout;
-  delays->addWidget(NamedLabel("lGhostDelay", "Start Delay", fGhost), 0, 0);
+  delays->addWidget(namedLabel("lGhostDelay", "Start Delay", fGhost), 0, 0);
   delays->addWidget(txtGhostDelay, 0, 1);
-  delays->addWidget(NamedLabel("lGhostSickDelay", "Sick Delay", fGhost), 1, 0);
+  delays->addWidget(namedLabel("lGhostSickDelay", "Sick Delay", fGhost), 1, 0);
   delays->addWidget(txtGhostSDelay, 1, 1);
 
   auto* frameLayout = new QVBoxLayout(fGhost);

@@ -12,15 +12,6 @@
 #include "editor/property_values.h"
 
 namespace gv {
-namespace {
-
-QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
-}  // namespace
 
 GobProp::GobProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state, "GobProp", "Gobbler Properties", parent) {
   auto byteInto = [this](std::uint8_t GobblerSetup::*field) {
@@ -43,17 +34,12 @@ GobProp::GobProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state, 
   auto* fGob = new QGroupBox("&Gobbler", this);
   fGob->setObjectName("fGob");
 
-  auto* position = new QHBoxLayout;
-  position->addWidget(NamedLabel("lGobPos", "x, y", fGob));
-  position->addWidget(txtGobPosX);
-  position->addWidget(NamedLabel("lGobPos1", ",", fGob));
-  position->addWidget(txtGobPosY);
-  position->addStretch();
+  QHBoxLayout* position = positionRow("lGobPos", "lGobPos1", txtGobPosX, txtGobPosY, fGob);
 
   auto* delays = new QGridLayout;
-  delays->addWidget(NamedLabel("lDelay", "Start Delay", fGob), 0, 0);
+  delays->addWidget(namedLabel("lDelay", "Start Delay", fGob), 0, 0);
   delays->addWidget(txtGobDelay, 0, 1);
-  delays->addWidget(NamedLabel("lSickDelay", "Drunk Delay", fGob), 1, 0);
+  delays->addWidget(namedLabel("lSickDelay", "Drunk Delay", fGob), 1, 0);
   delays->addWidget(txtGobDDelay, 1, 1);
 
   auto* left = new QVBoxLayout;
@@ -88,8 +74,8 @@ GobProp::GobProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state, 
   auto* sfTime = new QGroupBox("Time", fGob);
   sfTime->setObjectName("sfTime");
   auto* timeLayout = new QGridLayout(sfTime);
-  timeLayout->addWidget(NamedLabel("lShield", "Shield", sfTime), 0, 0);
-  timeLayout->addWidget(NamedLabel("lDrunk", "Drunk", sfTime), 0, 1);
+  timeLayout->addWidget(namedLabel("lShield", "Shield", sfTime), 0, 0);
+  timeLayout->addWidget(namedLabel("lDrunk", "Drunk", sfTime), 0, 1);
   timeLayout->addWidget(txtShieldTime, 1, 0);
   timeLayout->addWidget(txtDrunkTime, 1, 1);
 

@@ -13,12 +13,6 @@
 namespace gv {
 namespace {
 
-QLabel* NamedLabel(const char* name, const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(QString::fromLatin1(name));
-  return label;
-}
-
 QPushButton* ItemOption(const char* name, const QString& caption, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -62,11 +56,11 @@ ItemProp::ItemProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state
   txtItemAmount = numberBox("txtItemAmount", 48, into(3));
 
   auto* boxes = new QGridLayout;
-  boxes->addWidget(NamedLabel("lAppearTime", "Appear Time", fItem), 0, 0);
+  boxes->addWidget(namedLabel("lAppearTime", "Appear Time", fItem), 0, 0);
   boxes->addWidget(txtItemAppearTime, 0, 1);
-  boxes->addWidget(NamedLabel("lItemDelay", "Delay", fItem), 1, 0);
+  boxes->addWidget(namedLabel("lItemDelay", "Delay", fItem), 1, 0);
   boxes->addWidget(txtItemDelay, 1, 1);
-  boxes->addWidget(NamedLabel("lItemAmount", "Amount", fItem), 2, 0);
+  boxes->addWidget(namedLabel("lItemAmount", "Amount", fItem), 2, 0);
   boxes->addWidget(txtItemAmount, 2, 1);
 
   auto* frameLayout = new QVBoxLayout(fItem);

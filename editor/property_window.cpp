@@ -1,5 +1,7 @@
 #include "editor/property_window.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 
@@ -29,6 +31,23 @@ QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::fun
 }
 
 void PropertyWindow::fillBox(QLineEdit* box, int value) { box->setText(QString::fromStdString(BoxText(value))); }
+
+QLabel* PropertyWindow::namedLabel(const char* objectName, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(objectName));
+  return label;
+}
+
+QHBoxLayout* PropertyWindow::positionRow(const char* labelName, const char* commaName, QLineEdit* x, QLineEdit* y,
+                                         QWidget* parent) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(namedLabel(labelName, "x, y", parent));
+  row->addWidget(x);
+  row->addWidget(namedLabel(commaName, ",", parent));
+  row->addWidget(y);
+  row->addStretch();
+  return row;
+}
 
 void PropertyWindow::fixSize() {
   // Small windows beside the main one: tight margins and spacing.

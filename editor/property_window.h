@@ -8,6 +8,8 @@
 
 #include "editor/mapsmith_state.h"
 
+class QHBoxLayout;
+class QLabel;
 class QLineEdit;
 
 namespace gv {
@@ -28,6 +30,11 @@ protected:
   static void fillBox(QLineEdit* box, int value);
   /// Fixes the window's size to what its layout needs.
   void fixSize();
+  /// A label with the object name its control is known by.
+  static QLabel* namedLabel(const char* objectName, const QString& text, QWidget* parent);
+  /// The start-cell row: "x, y", the column box, ",", the row box.
+  static QHBoxLayout* positionRow(const char* labelName, const char* commaName, QLineEdit* x, QLineEdit* y,
+                                  QWidget* parent);
 
   MapsmithState& m_state;
 };

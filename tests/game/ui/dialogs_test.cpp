@@ -246,6 +246,83 @@ TEST_F(WindowFixture, NameEntryStoresTheTextOnEnterOrOnTheCloseBox) {
   EXPECT_EQ(world.session.highScoreName, "");
 }
 
+// Alt and a letter, pressed as the window system delivers it to the active window.
+void PressAlt(QWidget* window, Qt::Key key) { QTest::keyClick(window->windowHandle(), key, Qt::AltModifier); }
+
+std::string FocusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : ""; }
+
+// The menu that Alt and the key opened, if any; closed again.
+std::string OpenedMenu() {
+  QWidget* popup = QApplication::activePopupWidget();
+  if (popup == nullptr) return "";
+  popup->close();
+  return popup->objectName().toStdString();
+}
+
+TEST_F(ConfigFixture, AccessKeysActInTheConfigurationWhileItIsActive) {
+  Start();
+  const struct {
+    Qt::Key key;
+    const char* focus;  // the control that has the focus afterwards
+  } cases[] = {{Qt::Key_L, "sLife"}, {Qt::Key_P, "sPoint"}, {Qt::Key_E, "sLevel"}, {Qt::Key_G, "sAggressive"},
+               {Qt::Key_S, "sSpeed"}, {Qt::Key_H, "sSpeed"} /* no key of the dialog: nothing happens */};
+  frmGameConfig* dialog = OpenConfig();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  for (const auto& c : cases) {
+    PressAlt(dialog, c.key);
+    EXPECT_EQ(OpenedMenu(), "") << "Alt+" << char(c.key) << " opened a menu of the main window";
+    EXPECT_EQ(FocusName(), c.focus) << "Alt+" << char(c.key);
+    EXPECT_TRUE(dialog->isVisible());
+  }
+
+  // Alt+L, then the slider's first value; Alt+O is OK.
+  PressAlt(dialog, Qt::Key_L);
+  QTest::keyClick(dialog->windowHandle(), Qt::Key_Home);
+  EXPECT_EQ(Box("txtLife"), QStringLiteral("0"));
+  PressAlt(dialog, Qt::Key_O);
+  EXPECT_EQ(OpenedMenu(), "") << "Alt+O opened the Option menu";
+  ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
+  EXPECT_EQ(world.settings.lives, 0);
+
+  // Alt+C is Cancel.
+  OpenConfig();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  PressAlt(dialog, Qt::Key_L);
+  QTest::keyClick(dialog->windowHandle(), Qt::Key_End);
+  PressAlt(dialog, Qt::Key_C);
+  ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
+  EXPECT_EQ(world.settings.lives, 0);
+}
+
+TEST_F(WindowFixture, TheMainWindowsMenuKeysActWhileItIsActive) {
+  Start();
+  // Also after a dialog with keys of the same letters has been open.
+  Action("Game_Configuration")->trigger();
+  auto* dialog = window->findChild<frmGameConfig*>();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (auto [key, menu] : {std::pair{Qt::Key_G, "GameMenu"}, std::pair{Qt::Key_O, "Option"}, std::pair{Qt::Key_H, "Help"}}) {
+    PressAlt(window.get(), key);
+    EXPECT_EQ(OpenedMenu(), menu);
+  }
+}
+
+TEST_F(WindowFixture, TheNameEntryLeavesAltAndALetterAlone) {
+  Start();
+  host->OpenNameEntry();
+  auto* form = window->findChild<HScoreAsk*>();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  auto* name = form->findChild<QLineEdit*>(QStringLiteral("txtName"));
+  QTest::keyClicks(name, QStringLiteral("Ann"));
+  for (Qt::Key key : {Qt::Key_G, Qt::Key_O, Qt::Key_H}) {
+    PressAlt(form, key);
+    EXPECT_EQ(OpenedMenu(), "");
+  }
+  EXPECT_EQ(name->text(), QStringLiteral("Ann")) << "an access key types no letter";
+  EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(WindowFixture, HelpShowsTheGamesPagesWithBackForwardHomeAndFind) {
   Start();
   QTest::keyClick(window->arena(), Qt::Key_F1);

@@ -71,6 +71,19 @@ TEST_F(SchemeWindow, LayoutAndPreviewsOfTheCurrentSchemes) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<frmMapsmithSchemes*>() == nullptr; }));
 }
 
+TEST_F(SchemeWindow, AltOIsOkInTheWindowWhileItIsActive) {
+  Open();
+  frmMapsmithSchemes* w = OpenSchemes();
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  const QPointer<frmMapsmithSchemes> open(w);
+  QTest::keyClick(w->windowHandle(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the File menu";
+  QTest::keyClick(w->windowHandle(), Qt::Key_O, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); })) << "Alt+O did not close the window";
+}
+
 TEST_F(SchemeWindow, PickingTable) {
   struct Case {
     const char* preview;

@@ -7,6 +7,7 @@
 #include "editor/gob_prop.h"
 #include "editor/item_prop.h"
 #include "tests/editor/mapsmith_test_support.h"
+#include "tests/support/key_presses.h"
 
 namespace gv::test {
 namespace {
@@ -189,18 +190,9 @@ TEST_F(PropertyWindows, GobblerDirectionOptions) {
   }
 }
 
-// Alt and a letter, pressed as the window system delivers it to the active window.
-void PressAlt(QWidget* w, Qt::Key key) { QTest::keyClick(w->windowHandle(), key, Qt::AltModifier); }
-
-std::string FocusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : ""; }
-
-// The menu that Alt and the key opened, if any; closed again.
-std::string OpenedMenu() {
-  QWidget* popup = QApplication::activePopupWidget();
-  if (popup == nullptr) return "";
-  popup->close();
-  return popup->objectName().toStdString();
-}
+using gv::testing::FocusName;
+using gv::testing::OpenedMenu;
+using gv::testing::PressAlt;
 
 TEST_F(PropertyWindows, AccessKeysActInThePropertyWindowWhileItIsActive) {
   Open();
@@ -241,12 +233,8 @@ TEST_F(PropertyWindows, AccessKeysActInThePropertyWindowWhileItIsActive) {
   EXPECT_EQ(window->state().WorkLevel.gobbler.startDirY, 0);
 
   // Back in the main window its menu keys open its menus.
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  for (auto [key, menu] : {std::pair{Qt::Key_L, "mnuLevel"}, std::pair{Qt::Key_F, "file"}, std::pair{Qt::Key_P, "properties"}}) {
-    PressAlt(window.get(), key);
-    EXPECT_EQ(OpenedMenu(), menu);
-  }
+  EXPECT_EQ(gv::testing::MenusOpenedBy(window.get(), {Qt::Key_L, Qt::Key_F, Qt::Key_P}),
+            (std::vector<std::string>{"mnuLevel", "file", "properties"}));
 }
 
 TEST_F(PropertyWindows, GhostWindowOpensOnRedAndFollowsTheColourChosen) {

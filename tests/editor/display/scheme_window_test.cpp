@@ -5,6 +5,7 @@
 
 #include "editor/display/scheme_window.h"
 #include "tests/editor/mapsmith_test_support.h"
+#include "tests/support/key_presses.h"
 
 namespace gv::test {
 namespace {
@@ -78,9 +79,9 @@ TEST_F(SchemeWindow, AltOIsOkInTheWindowWhileItIsActive) {
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   const QPointer<frmMapsmithSchemes> open(w);
-  QTest::keyClick(w->windowHandle(), Qt::Key_F, Qt::AltModifier);
-  EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Alt+F opened the File menu";
-  QTest::keyClick(w->windowHandle(), Qt::Key_O, Qt::AltModifier);
+  gv::testing::PressAlt(w, Qt::Key_F);
+  EXPECT_EQ(gv::testing::OpenedMenu(), "") << "Alt+F opened the File menu";
+  gv::testing::PressAlt(w, Qt::Key_O);
   EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); })) << "Alt+O did not close the window";
 }
 

@@ -12,6 +12,7 @@
 #include "game/core/help_window.h"
 #include "game/highscores/name_entry_dialog.h"
 #include "game/settings/game_config_dialog.h"
+#include "tests/support/key_presses.h"
 #include "window_fixture.h"
 
 namespace gv {
@@ -246,18 +247,9 @@ TEST_F(WindowFixture, NameEntryStoresTheTextOnEnterOrOnTheCloseBox) {
   EXPECT_EQ(world.session.highScoreName, "");
 }
 
-// Alt and a letter, pressed as the window system delivers it to the active window.
-void PressAlt(QWidget* window, Qt::Key key) { QTest::keyClick(window->windowHandle(), key, Qt::AltModifier); }
-
-std::string FocusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : ""; }
-
-// The menu that Alt and the key opened, if any; closed again.
-std::string OpenedMenu() {
-  QWidget* popup = QApplication::activePopupWidget();
-  if (popup == nullptr) return "";
-  popup->close();
-  return popup->objectName().toStdString();
-}
+using gv::testing::FocusName;
+using gv::testing::OpenedMenu;
+using gv::testing::PressAlt;
 
 TEST_F(ConfigFixture, AccessKeysActInTheConfigurationWhileItIsActive) {
   Start();
@@ -300,12 +292,8 @@ TEST_F(WindowFixture, TheMainWindowsMenuKeysActWhileItIsActive) {
   Action("Game_Configuration")->trigger();
   auto* dialog = window->findChild<frmGameConfig*>();
   ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  for (auto [key, menu] : {std::pair{Qt::Key_G, "GameMenu"}, std::pair{Qt::Key_O, "Option"}, std::pair{Qt::Key_H, "Help"}}) {
-    PressAlt(window.get(), key);
-    EXPECT_EQ(OpenedMenu(), menu);
-  }
+  EXPECT_EQ(gv::testing::MenusOpenedBy(window.get(), {Qt::Key_G, Qt::Key_O, Qt::Key_H}),
+            (std::vector<std::string>{"GameMenu", "Option", "Help"}));
 }
 
 TEST_F(WindowFixture, TheNameEntryLeavesAltAndALetterAlone) {

@@ -37,27 +37,45 @@ LevelRecord CorridorLevel() {
   return level;
 }
 
-TEST(GobblerUnderXvfb, PlaysAGameToTheHallOfFameAndStoresTheName) {
-  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
-    if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
-  }
-  TempFolder folder;
+// A program folder of its own in `folder`, with the built pictures and font and `level` as the
+// only level; returns the program. A copy, not a link: the program finds its data beside the file
+// it was started from.
+fs::path LayOutProgram(const TempFolder& folder, const LevelRecord& level) {
   const fs::path program = folder.path() / "Gobbler";
-  // A copy, not a link: the program finds its data beside the file it was started from.
   fs::copy_file(GV_GOBBLER_BINARY, program);
   fs::create_directories(folder.path() / "gobbler" / "game");
-  fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / "image", folder.path() / "gobbler" / "image", fs::copy_options::recursive);
-  fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / "fonts", folder.path() / "gobbler" / "fonts", fs::copy_options::recursive);
-  gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat", gv::testing::LevelFileBytes({CorridorLevel()}));
+  for (const char* data : {"image", "fonts"}) {
+    fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / data, folder.path() / "gobbler" / data, fs::copy_options::recursive);
+  }
+  gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat", gv::testing::LevelFileBytes({level}));
+  return program;
+}
 
-  const std::string shots = GV_XVFB_SHOTS;
-  const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + std::string(GV_SOURCE_DIR) +
-                              "/tests/game/ui/play_to_game_over.sh' '" + program.string() + "' '" + shots +
-                              "' 'Xvfb Ace' > '" + shots + "/driver.log' 2>&1";
+// Runs a player's session `script` (of this folder) on `program` in an X server; the script's
+// screenshots land in `shots`. The script's exit status.
+int RunSession(const char* script, const fs::path& program, const std::string& shots, const std::string& more = {}) {
   fs::create_directories(shots);
+  const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + std::string(GV_SOURCE_DIR) +
+                              "/tests/game/ui/" + script + "' '" + program.string() + "' '" + shots + "' " + more +
+                              " > '" + shots + "/driver.log' 2>&1";
   const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << shots << "/driver.log and program.log";
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool HaveTheTools() {
+  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
+    if (!Have(tool)) return false;
+  }
+  return true;
+}
+
+TEST(GobblerUnderXvfb, PlaysAGameToTheHallOfFameAndStoresTheName) {
+  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  TempFolder folder;
+  const fs::path program = LayOutProgram(folder, CorridorLevel());
+  const std::string shots = GV_XVFB_SHOTS;
+  ASSERT_EQ(RunSession("play_to_game_over.sh", program, shots, "'Xvfb Ace'"), 0)
+      << "see " << shots << "/driver.log and program.log";
 
   const std::vector<std::uint8_t> high = gv::testing::ReadBytes(folder.path() / "gobbler" / "game" / "High.dat");
   ASSERT_EQ(high.size(), 160u);
@@ -108,26 +126,11 @@ QRect OnScreen(const QRect& rect, int edge, QPoint origin) {
 }
 
 TEST(GobblerUnderXvfb, APauseShowsTheBoardOfTheLastTickAtEveryView) {
-  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
-    if (!Have(tool)) GTEST_SKIP() << tool << " is not installed";
-  }
+  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
   TempFolder folder;
-  const fs::path program = folder.path() / "Gobbler";
-  fs::copy_file(GV_GOBBLER_BINARY, program);
-  fs::create_directories(folder.path() / "gobbler" / "game");
-  fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / "image", folder.path() / "gobbler" / "image", fs::copy_options::recursive);
-  fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / "fonts", folder.path() / "gobbler" / "fonts", fs::copy_options::recursive);
-  gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat",
-                          gv::testing::LevelFileBytes({StopAtTheWallLevel()}));
-
+  const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
   const std::string shots = std::string(GV_XVFB_SHOTS) + "/pause";
-  fs::create_directories(shots);
-  const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + std::string(GV_SOURCE_DIR) +
-                              "/tests/game/ui/pause_at_three_views.sh' '" + program.string() + "' '" + shots +
-                              "' > '" + shots + "/driver.log' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << "see " << shots << "/driver.log";
+  ASSERT_EQ(RunSession("pause_at_three_views.sh", program, shots), 0) << "see " << shots << "/driver.log";
 
   const QImage title(QString::fromStdString((folder.path() / "gobbler" / "image" / "title.bmp").string()));
   const QImage titleShot(QString::fromStdString(shots + "/title.png"));

@@ -4,19 +4,13 @@
 #   pause_at_three_views.sh PROGRAM SHOTS_FOLDER
 # The level lets the Gobbler eat a corridor and stop at its end, so the board stands still.
 set -u
-unset QT_QPA_PLATFORM  # this one needs the X server, whatever the tests around it use
+. "$(dirname "$0")/x_session.sh"
 program=$1
 shots=$2
 mkdir -p "$shots"
 "$program" >"$shots/program.log" 2>&1 &
 pid=$!
-main=""
-for _ in $(seq 100); do
-  main=$(xdotool search --onlyvisible --name '^Gobbler Vortex$' 2>/dev/null | head -n 1)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || { echo "no main window"; kill $pid; exit 90; }
+main=$(wait_for_window '^Gobbler Vortex$') || { echo "no main window"; kill $pid; exit 90; }
 sleep 1
 xdotool windowfocus --sync "$main"
 shot() { import -window "$main" "$shots/$1.png"; }

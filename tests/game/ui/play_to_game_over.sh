@@ -5,23 +5,12 @@
 #   play_to_game_over.sh PROGRAM SHOTS_FOLDER NAME
 # Saves a screenshot of each screen into SHOTS_FOLDER and exits with the program's exit status.
 set -u
-# The tests around may run on the offscreen platform; this one needs the X server.
-unset QT_QPA_PLATFORM
+. "$(dirname "$0")/x_session.sh"
 program=$1
 shots=$2
 name=$3
 mkdir -p "$shots"
 shot() { import -window root "$shots/$1.png"; }
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-wait_for_window() {
-  local w=""
-  for _ in $(seq 100); do
-    w=$(window_named "$1")
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
 
 "$program" >"$shots/program.log" 2>&1 &
 pid=$!

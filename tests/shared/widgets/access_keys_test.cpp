@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,24 +10,19 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTest>
 #include <QVBoxLayout>
-#include <memory>
+
+#include "tests/support/key_presses.h"
 
 namespace gv {
 namespace {
 
+using testing::FocusName;
+using testing::OpenedMenu;
+using testing::PressAlt;
+
 class AccessKeysTest : public ::testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "access_keys_test";
-    static char* argv[] = {name, nullptr};
-    s_app = std::make_unique<QApplication>(argc, argv);
-  }
-  static void TearDownTestSuite() { s_app.reset(); }
-
   // An owner with a File and an Apply menu, and a tool window with two labels on N, a button on A,
   // a disabled button on Z and a frame on R holding two options, the second checked.
   AccessKeysTest() {
@@ -73,25 +67,12 @@ protected:
     name->setFocus();
   }
 
-  static std::string FocusName() {
-    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
-  }
-  static std::string OpenedMenu() {
-    QWidget* popup = QApplication::activePopupWidget();
-    if (popup == nullptr) return "";
-    popup->close();
-    return popup->objectName().toStdString();
-  }
-  void PressAlt(QWidget* window, Qt::Key key) { QTest::keyClick(window->windowHandle(), key, Qt::AltModifier); }
-
-  static std::unique_ptr<QApplication> s_app;
   QMainWindow owner;
   QWidget* tool = nullptr;
   QLineEdit* name = nullptr;
   QPushButton* apply = nullptr;
   int applied = 0;
 };
-std::unique_ptr<QApplication> AccessKeysTest::s_app;
 
 TEST_F(AccessKeysTest, KeysActInTheActiveToolWindowInTurn) {
   const struct {
@@ -119,13 +100,8 @@ TEST_F(AccessKeysTest, KeysActInTheActiveToolWindowInTurn) {
 }
 
 TEST_F(AccessKeysTest, TheOwnersMenuKeysActWhileTheOwnerIsActive) {
-  owner.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
-  PressAlt(&owner, Qt::Key_A);
-  EXPECT_EQ(OpenedMenu(), "apply");
+  EXPECT_EQ(testing::MenusOpenedBy(&owner, {Qt::Key_A, Qt::Key_F}), (std::vector<std::string>{"apply", "file"}));
   EXPECT_EQ(applied, 0);
-  PressAlt(&owner, Qt::Key_F);
-  EXPECT_EQ(OpenedMenu(), "file");
 }
 
 }  // namespace

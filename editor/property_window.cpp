@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "editor/property_values.h"
+#include "shared/widgets/access_keys.h"
 
 namespace gv {
 
@@ -16,6 +17,7 @@ PropertyWindow::PropertyWindow(MapsmithState& state, const char* objectName, con
   setWindowTitle(caption);
   // Closing the window destroys it, so the next opening fills it afresh.
   setAttribute(Qt::WA_DeleteOnClose);
+  new AccessKeys(this);
 }
 
 QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::function<void(std::string_view)> store) {

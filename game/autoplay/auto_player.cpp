@@ -61,6 +61,12 @@ AutoPlayer::AutoPlayer(const MazeGraph& graph, PlayerStyle style) : m_graph(grap
 }
 
 void AutoPlayer::BeforeTick(World& world) {
+  if (world.session.foodLeft != m_foodLeft) {
+    m_foodLeft = world.session.foodLeft;
+    m_hungryTicks = 0;
+  } else if (m_hungryTicks < std::numeric_limits<int>::max()) {
+    ++m_hungryTicks;
+  }
   if (!GobblerStepsNextTick(world)) return;
   const Direction d = Choose(world);
   if (d != Direction::None) KeyDown(world, ArrowOf(d));
@@ -243,8 +249,9 @@ Direction AutoPlayer::Choose(const World& world) {
     if (Roomy(cand.room)) {
       // A pellet only when it leaves a way out; a ghost or a life is judged by the step's room.
       int escapes = 0;
+      const bool bold = m_hungryTicks >= m_style.patienceTicks;
       const auto good = [&](const Target& t) {
-        if (!t.pellet) return true;
+        if (!t.pellet || bold) return true;
         ++escapes;
         return Roomy(Flood(t.cell, t.step, m_style.escapeCells, nullptr));
       };

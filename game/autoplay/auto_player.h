@@ -31,6 +31,8 @@ struct PlayerStyle {
   int safetyTicks = 0;
   /// Gobbler steps of shield it keeps in hand when it chases a sick ghost.
   int shieldReserve = 4;
+  /// Ticks without a pellet after which it stops insisting on a way out of where a pellet lies.
+  int patienceTicks = 20 * 240;
   /// Gobbler steps it looks ahead.
   int horizon = 48;
 };
@@ -50,7 +52,10 @@ public:
   Direction Choose(const World& world);
 
   /// Forgets the current target; call at the start of every life.
-  void NewLife() { m_target = -1; }
+  void NewLife() {
+    m_target = -1;
+    m_hungryTicks = 0;
+  }
 
 private:
   struct Target {
@@ -76,6 +81,8 @@ private:
   const MazeGraph& m_graph;
   PlayerStyle m_style;
   CellIndex m_target = -1;  // the target of the last decision, kept while it stays good
+  int m_hungryTicks = 0;    // ticks since the last pellet was eaten
+  int m_foodLeft = -1;
 
   // Per decision.
   std::vector<int> m_stepTick;                 // tick (from now) of the Gobbler's k-th step; [0] = 0

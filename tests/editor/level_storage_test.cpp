@@ -160,9 +160,9 @@ TEST_F(LevelStorage, WithoutALevelFileInsertBelowCreatesIt) {
   action("insBelow")->trigger();
   const auto bytes = FileBytes();
   ASSERT_EQ(bytes.size(), 2 * kRecordSize);
-  std::vector<std::uint8_t> header(kRecordSize, 0);
-  header[0] = 1;
-  EXPECT_EQ(Record(bytes, 1), header);
+  // The game's header, so that the game plays the new file.
+  const RecordBytes header = EncodeHeader(MakeGameHeader(1));
+  EXPECT_EQ(Record(bytes, 1), std::vector<std::uint8_t>(header.begin(), header.end()));
   EXPECT_EQ(Record(bytes, 2), Bytes(BlankLevel()));
   EXPECT_EQ(list()->topLevelItemCount(), 1);
   EXPECT_TRUE(dialogs.warnings.empty());

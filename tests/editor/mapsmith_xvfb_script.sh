@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs inside xvfb-run, as a designer would:
 #   delete:  start Mapsmith, click a level in the list, delete it through the pop-up Level menu,
-#            leave by File > Exit; exit code 0 when the program ended normally.
+#            answer Yes to the question, leave by File > Exit; exit code 0 when the program ended
+#            normally.
 #   missing: start Mapsmith with a fixed picture missing, close the message it shows with Return;
 #            exit code 0 when the program then ended with status 1.
 set -u
@@ -54,6 +55,16 @@ eval "$(xdotool getwindowgeometry --shell "$popup")"
 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 12))"
 sleep 0.3
 xdotool click 1
+# Delete asks first; Yes is its Y key.
+question=""
+for _ in $(seq 50); do
+  question=$(xdotool search --onlyvisible --name '^Delete Confirmation$' 2>/dev/null | head -n 1)
+  [ -n "$question" ] && break
+  sleep 0.1
+done
+[ -n "$question" ] || fail "Delete did not ask" 15
+xdotool windowfocus --sync "$question" 2>/dev/null
+xdotool key alt+y
 sleep 1
 
 xdotool windowfocus --sync "$w" 2>/dev/null

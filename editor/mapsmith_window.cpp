@@ -258,8 +258,11 @@ void frmMapsmith::createCentralWidgets() {
   lvlSurface->move(128, 10);
   connect(lvlSurface, &LevelSurface::cellPressed, this, &frmMapsmith::surfaceCellPressed);
   connect(lvlSurface, &LevelSurface::cellMoved, this, &frmMapsmith::surfaceCellMoved);
-  // A press-and-drag ends with the last button, a No-Click Aid run where the pointer leaves.
-  connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] { m_gesture = 0; });
+  // A press-and-drag ends with the last button; a No-Click Aid run where the pointer leaves the
+  // surface, or with the aid turned off.
+  connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] {
+    if (!NoClickAid->isChecked()) m_gesture = 0;
+  });
   connect(lvlSurface, &LevelSurface::pointerLeft, this, [this] {
     if (QGuiApplication::mouseButtons() == Qt::NoButton) m_gesture = 0;
   });
@@ -497,8 +500,8 @@ QImage frmMapsmith::ToolPicture(int k) const {
 }
 
 void frmMapsmith::surfaceCellPressed(int x, int y) {
-  // Every press starts a step of its own; the drag that follows continues it.
-  m_gesture = m_history.NewGesture();
+  // A press starts a step that its drag continues; under No-Click Aid it goes on with the run.
+  if (!NoClickAid->isChecked() || m_gesture == 0) m_gesture = m_history.NewGesture();
   paintCell(x, y, m_gesture);
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "editor/property_values.h"
+#include "shared/widgets/access_keys.h"
 
 namespace gv {
 
@@ -19,6 +20,7 @@ PropertyWindow::PropertyWindow(MapsmithState& state, LevelHistory& history, cons
   setWindowTitle(caption);
   // Closing the window destroys it, so the next opening fills it afresh.
   setAttribute(Qt::WA_DeleteOnClose);
+  new AccessKeys(this);
 }
 
 PropertyWindow::~PropertyWindow() {

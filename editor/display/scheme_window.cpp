@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "shared/pictures/picture_library.h"
+#include "shared/widgets/access_keys.h"
 
 namespace gv {
 namespace {
@@ -69,6 +70,7 @@ frmMapsmithSchemes::frmMapsmithSchemes(MapsmithState& state, LevelHistory& histo
   setWindowTitle("Set Schemes...");
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(422, 451);
+  new AccessKeys(this);
 
   schBack = new SchemePreview(this);
   schBack->setObjectName("schBack");

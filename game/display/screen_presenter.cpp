@@ -105,6 +105,8 @@ bool ScreenPresenter::ShowFrame(const Grid& displayLayer) {
   m_frameShown = true;
   m_frameDirty = true;
   m_picturesChanged = false;
+  // The next pause freezes this frame: the screen buffer still holds an older one.
+  m_screenContent = ScreenContent::Stale;
   return true;
 }
 

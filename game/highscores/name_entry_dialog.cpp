@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "shared/widgets/access_keys.h"
+
 namespace gv {
 
 HScoreAsk::HScoreAsk(World& world, const QString& heavyFamily, QWidget* parent)
@@ -37,6 +39,7 @@ HScoreAsk::HScoreAsk(World& world, const QString& heavyFamily, QWidget* parent)
   layout->addWidget(congratulations);
   layout->addWidget(m_txtName);
   resize(QSize(288, 104).expandedTo(sizeHint()));
+  new AccessKeys(this);
 }
 
 void HScoreAsk::Open() {

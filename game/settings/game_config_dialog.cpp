@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/display/status_text.h"
+#include "shared/widgets/access_keys.h"
 
 namespace gv {
 namespace {
@@ -111,6 +112,7 @@ frmGameConfig::frmGameConfig(World& world, QWidget* parent)
   }
   connect(ok, &QPushButton::clicked, this, &frmGameConfig::btnOK_Click);
   connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+  new AccessKeys(this);
 }
 
 void frmGameConfig::Open() {

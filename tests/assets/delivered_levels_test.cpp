@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "shared/levelfile/level_file.h"
-#include "tools/levelc/level_rules.h"
+#include "shared/leveltext/level_rules.h"
 
 namespace gv {
 namespace {

@@ -7,6 +7,7 @@
 #include "editor/gob_prop.h"
 #include "editor/item_prop.h"
 #include "tests/editor/mapsmith_test_support.h"
+#include "tests/support/key_presses.h"
 
 namespace gv::test {
 namespace {
@@ -187,6 +188,53 @@ TEST_F(PropertyWindows, GobblerDirectionOptions) {
     EXPECT_EQ(window->state().WorkLevel.gobbler.startDirX, c.x) << c.option;
     EXPECT_EQ(window->state().WorkLevel.gobbler.startDirY, c.y) << c.option;
   }
+}
+
+using gv::testing::FocusName;
+using gv::testing::OpenedMenu;
+using gv::testing::PressAlt;
+
+TEST_F(PropertyWindows, AccessKeysActInThePropertyWindowWhileItIsActive) {
+  Open();
+  ClickLevel(1);  // the Level menu is enabled, so Alt+L could open it
+  levelMenu()->hide();
+  ASSERT_TRUE(levelMenuEnabled());
+  struct Case {
+    const char* item;
+    const char* name;
+    Qt::Key key;
+    const char* focus;   // the control with the focus afterwards
+    const char* option;  // the direction option turned on, if any
+  };
+  for (const Case& c : {Case{"mnuGobProp", "GobProp", Qt::Key_G, "txtGobPosX", nullptr},
+                        Case{"mnuGobProp", "GobProp", Qt::Key_U, "oGobUp", "oGobUp"},
+                        Case{"mnuGobProp", "GobProp", Qt::Key_D, "oGobDn", "oGobDn"},
+                        Case{"mnuGobProp", "GobProp", Qt::Key_L, "oGobLf", "oGobLf"},
+                        Case{"mnuGobProp", "GobProp", Qt::Key_R, "oGobRg", "oGobRg"},
+                        Case{"mnuGobProp", "GobProp", Qt::Key_F, "oGobRg", nullptr},  // no key of the window
+                        Case{"mnuGhostProp", "GhostProp", Qt::Key_G, "oGhostRed", nullptr},
+                        Case{"mnuGhostProp", "GhostProp", Qt::Key_L, "oGhostRed", nullptr},
+                        Case{"mnuItemProp", "ItemProp", Qt::Key_I, "oItemBeer", nullptr},
+                        Case{"mnuItemProp", "ItemProp", Qt::Key_L, "oItemBeer", nullptr},
+                        Case{"mnuLevelProp", "LevelProp", Qt::Key_L, "txtLevelName", nullptr},
+                        Case{"mnuLevelProp", "LevelProp", Qt::Key_P, "txtLevelName", nullptr}}) {
+    SCOPED_TRACE(::testing::Message() << c.name << " Alt+" << char(c.key));
+    QWidget* w = OpenWindow(*this, c.item, c.name);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    PressAlt(w, c.key);
+    EXPECT_EQ(OpenedMenu(), "") << "a menu of the main window opened";
+    EXPECT_EQ(FocusName(), c.focus);
+    if (c.option != nullptr) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return w->findChild<QRadioButton*>(c.option)->isChecked(); }));
+    }
+  }
+  EXPECT_EQ(window->state().WorkLevel.gobbler.startDirX, 1) << "Right was the last direction chosen";
+  EXPECT_EQ(window->state().WorkLevel.gobbler.startDirY, 0);
+
+  // Back in the main window its menu keys open its menus.
+  EXPECT_EQ(gv::testing::MenusOpenedBy(window.get(), {Qt::Key_L, Qt::Key_F, Qt::Key_P}),
+            (std::vector<std::string>{"mnuLevel", "file", "properties"}));
 }
 
 TEST_F(PropertyWindows, GhostWindowOpensOnRedAndFollowsTheColourChosen) {

@@ -10,8 +10,8 @@
 
 #include "shared/levelfile/atomic_file.h"
 #include "shared/levelfile/level_record.h"
-#include "tools/levelc/level_rules.h"
-#include "tools/levelc/level_text.h"
+#include "shared/leveltext/level_rules.h"
+#include "shared/leveltext/level_text.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

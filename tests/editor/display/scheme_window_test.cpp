@@ -5,6 +5,7 @@
 
 #include "editor/display/scheme_window.h"
 #include "tests/editor/mapsmith_test_support.h"
+#include "tests/support/key_presses.h"
 
 namespace gv::test {
 namespace {
@@ -69,6 +70,19 @@ TEST_F(SchemeWindow, LayoutAndPreviewsOfTheCurrentSchemes) {
   EXPECT_EQ(OpenSchemes(), w);
   w->findChild<QPushButton*>("btnOK")->click();
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<frmMapsmithSchemes*>() == nullptr; }));
+}
+
+TEST_F(SchemeWindow, AltOIsOkInTheWindowWhileItIsActive) {
+  Open();
+  frmMapsmithSchemes* w = OpenSchemes();
+  ASSERT_NE(w, nullptr);
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  const QPointer<frmMapsmithSchemes> open(w);
+  gv::testing::PressAlt(w, Qt::Key_F);
+  EXPECT_EQ(gv::testing::OpenedMenu(), "") << "Alt+F opened the File menu";
+  gv::testing::PressAlt(w, Qt::Key_O);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); })) << "Alt+O did not close the window";
 }
 
 TEST_F(SchemeWindow, PickingTable) {

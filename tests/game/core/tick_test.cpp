@@ -254,5 +254,56 @@ TEST_F(TickTest, ATickRunsThePauseFirstThenTheRulesThenTheFrameAndTheStatus) {
   EXPECT_EQ(host.lastFrame.at(world.item(4).x, world.item(4).y), CellLife) << "drawn in the tick it appears";
 }
 
+// The rules run in the order Gobbler, ghosts, collisions: a ghost sees the Gobbler where it has
+// just stepped, and a ghost eaten in the tick ends it on its start cell.
+TEST_F(TickTest, TheGhostsSeeTheGobblerWhereItHasJustStepped) {
+  // The Gobbler steps from (4, 1) into the ghost's column at (5, 1); the ghost at (5, 4) chooses
+  // between up (towards that cell) and right, where it remembers a cell.
+  World world = Load({"###################",
+                      "####G ####",
+                      "##### ####",
+                      "##### ####",
+                      "#####1    #"});
+  world.gobbler.queuedDirection = Direction::Right;
+  world.gobbler.stepCounter = 1;  // steps in this tick
+  GhostState& ghost = world.ghost(1);
+  ghost.historyX.fill(17);
+  ghost.historyY.fill(17);
+  ghost.memoryX = 8, ghost.memoryY = 4;
+  ghost.stepCounter = static_cast<std::int16_t>(ghost.currentDelay - 1);  // decides in this tick
+  testing::ScriptedHost host(world);
+  RunTick(world, host);
+  ASSERT_EQ(world.gobbler.x, 5);
+  ASSERT_EQ(world.gobbler.y, 1);
+  EXPECT_EQ(ghost.memoryX, 5);
+  EXPECT_EQ(ghost.memoryY, 1);
+  EXPECT_EQ(ghost.x, 5) << "up scores 5 + 3, right 0";
+  EXPECT_EQ(ghost.y, 3);
+}
+
+TEST_F(TickTest, AGhostEatenInTheTickEndsItOnItsStartCell) {
+  // The sick ghost stands at (3, 1) when the tick begins and steps away during it; the Gobbler
+  // steps onto (3, 1), where the layer still holds the ghost, and eats it.
+  World world = Load({"#########", "#  G   1#"});
+  world.gobbler.x = 2;
+  world.gobbler.queuedDirection = Direction::Right;
+  world.gobbler.stepCounter = 1;
+  GhostState& ghost = world.ghost(1);
+  ghost.x = 3;
+  ghost.sick = true;
+  ghost.currentDelay = ghost.sickMoveDelay;
+  ghost.historyX.fill(17);
+  ghost.historyY.fill(17);
+  ghost.stepCounter = static_cast<std::int16_t>(ghost.currentDelay - 1);
+  testing::ScriptedHost host(world);
+  RunTick(world, host);
+  ASSERT_EQ(world.gobbler.x, 3);
+  EXPECT_EQ(world.session.score, 20);
+  EXPECT_FALSE(ghost.sick);
+  EXPECT_EQ(ghost.x, 7) << "sent home after its step, not stepping from home";
+  EXPECT_EQ(ghost.y, 1);
+  EXPECT_EQ(ghost.historyX[0], 4) << "its step in this tick led away from the Gobbler";
+}
+
 }  // namespace
 }  // namespace gv

@@ -73,6 +73,7 @@ struct SightCase {
   int aggressiveness;
   bool sick;
   std::array<int, 4> scores;  // up, down, left, right
+  bool othersSick = false;    // the other ghosts in the maze are sick
 };
 void PrintTo(const SightCase& c, std::ostream* os) { *os << c.name; }
 
@@ -84,6 +85,7 @@ TEST_P(LineOfSight, ScoresWhatTheGhostSees) {
   World world = Load(c.maze);
   world.settings.ghostAggressiveness = static_cast<std::int16_t>(c.aggressiveness);
   world.ghost(1).sick = c.sick;
+  for (int g = 2; g <= 4; ++g) world.ghost(g).sick = c.othersSick;
   // History away from the cells that matter.
   world.ghost(1).historyX.fill(17);
   world.ghost(1).historyY.fill(17);
@@ -109,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The border stops the walk: no sight through the tunnel, though the tunnel is open.
         SightCase{"border", {"###################", "1 #              G "}, 5, false, {-999, -999, 0, 0}},
         // Ghosts in sight cost one each, the Gobbler does not end the walk.
-        SightCase{"ghosts", {"#########", "#1  2G3 #"}, 5, false, {-999, -999, -999, 6}}),
+        SightCase{"ghosts", {"#########", "#1  2G3 #"}, 5, false, {-999, -999, -999, 6}},
+        // Sick ghosts (codes 51..54) cost the same.
+        SightCase{"sick ghosts", {"#########", "#1  2G3 #"}, 5, false, {-999, -999, -999, 6}, true}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name) ch = ch == ' ' ? '_' : ch;
@@ -293,6 +297,24 @@ TEST_F(GhostTest, GhostsSeeEachOtherWhereTheyStoodAtTheStartOfTheTick) {
   EXPECT_EQ(Scores(world, 2)[2], -2);
   EXPECT_EQ(world.actorLayer.at(1, 1), GhostCode(1, 1));
   EXPECT_EQ(world.actorLayer.at(2, 1), CellEmpty);
+}
+
+TEST_F(GhostTest, OnePointMoreAlwaysWins) {
+  // Running right along a corridor: on scores 0, back scores -1 for turning back.
+  World world = Load({"#########", "#   1   #"});
+  GhostState& ghost = world.ghost(1);
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    world.random.seed(seed);
+    ghost.x = 4, ghost.y = 1, ghost.dirX = 1, ghost.dirY = 0;
+    ghost.historyX.fill(17);
+    ghost.historyY.fill(17);
+    ghost.memoryX = ghost.memoryY = 17;
+    ASSERT_EQ(Scores(world, 1), (std::array<int, 4>{-999, -999, -1, 0}));
+    DueNow(world, 1);
+    NoYield none;
+    MoveGhosts(world, none);
+    ASSERT_EQ(ghost.x, 5) << "seed " << seed;
+  }
 }
 
 TEST_F(GhostTest, BetweenDifferentScoresTheHigherAlwaysWins) {

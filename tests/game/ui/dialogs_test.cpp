@@ -12,6 +12,7 @@
 #include "game/core/help_window.h"
 #include "game/highscores/name_entry_dialog.h"
 #include "game/settings/game_config_dialog.h"
+#include "tests/support/key_presses.h"
 #include "window_fixture.h"
 
 namespace gv {
@@ -244,6 +245,70 @@ TEST_F(WindowFixture, NameEntryStoresTheTextOnEnterOrOnTheCloseBox) {
   QTest::keyClick(name, Qt::Key_Enter);
   EXPECT_TRUE(world.session.nameEntryDone);
   EXPECT_EQ(world.session.highScoreName, "");
+}
+
+using gv::testing::FocusName;
+using gv::testing::OpenedMenu;
+using gv::testing::PressAlt;
+
+TEST_F(ConfigFixture, AccessKeysActInTheConfigurationWhileItIsActive) {
+  Start();
+  const struct {
+    Qt::Key key;
+    const char* focus;  // the control that has the focus afterwards
+  } cases[] = {{Qt::Key_L, "sLife"}, {Qt::Key_P, "sPoint"}, {Qt::Key_E, "sLevel"}, {Qt::Key_G, "sAggressive"},
+               {Qt::Key_S, "sSpeed"}, {Qt::Key_H, "sSpeed"} /* no key of the dialog: nothing happens */};
+  frmGameConfig* dialog = OpenConfig();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  for (const auto& c : cases) {
+    PressAlt(dialog, c.key);
+    EXPECT_EQ(OpenedMenu(), "") << "Alt+" << char(c.key) << " opened a menu of the main window";
+    EXPECT_EQ(FocusName(), c.focus) << "Alt+" << char(c.key);
+    EXPECT_TRUE(dialog->isVisible());
+  }
+
+  // Alt+L, then the slider's first value; Alt+O is OK.
+  PressAlt(dialog, Qt::Key_L);
+  QTest::keyClick(dialog->windowHandle(), Qt::Key_Home);
+  EXPECT_EQ(Box("txtLife"), QStringLiteral("0"));
+  PressAlt(dialog, Qt::Key_O);
+  EXPECT_EQ(OpenedMenu(), "") << "Alt+O opened the Option menu";
+  ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
+  EXPECT_EQ(world.settings.lives, 0);
+
+  // Alt+C is Cancel.
+  OpenConfig();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  PressAlt(dialog, Qt::Key_L);
+  QTest::keyClick(dialog->windowHandle(), Qt::Key_End);
+  PressAlt(dialog, Qt::Key_C);
+  ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
+  EXPECT_EQ(world.settings.lives, 0);
+}
+
+TEST_F(WindowFixture, TheMainWindowsMenuKeysActWhileItIsActive) {
+  Start();
+  // Also after a dialog with keys of the same letters has been open.
+  Action("Game_Configuration")->trigger();
+  auto* dialog = window->findChild<frmGameConfig*>();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  EXPECT_EQ(gv::testing::MenusOpenedBy(window.get(), {Qt::Key_G, Qt::Key_O, Qt::Key_H}),
+            (std::vector<std::string>{"GameMenu", "Option", "Help"}));
+}
+
+TEST_F(WindowFixture, TheNameEntryLeavesAltAndALetterAlone) {
+  Start();
+  host->OpenNameEntry();
+  auto* form = window->findChild<HScoreAsk*>();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  auto* name = form->findChild<QLineEdit*>(QStringLiteral("txtName"));
+  QTest::keyClicks(name, QStringLiteral("Ann"));
+  for (Qt::Key key : {Qt::Key_G, Qt::Key_O, Qt::Key_H}) {
+    PressAlt(form, key);
+    EXPECT_EQ(OpenedMenu(), "");
+  }
+  EXPECT_EQ(name->text(), QStringLiteral("Ann")) << "an access key types no letter";
+  EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(WindowFixture, HelpShowsTheGamesPagesWithBackForwardHomeAndFind) {

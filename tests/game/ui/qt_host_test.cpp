@@ -4,7 +4,11 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "game/core/level_loader.h"
+#include "game/core/tick.h"
+#include "game/display/frame.h"
 #include "game/display/screen_presenter.h"
+#include "tests/game/support/maze_fixture.h"
 #include "window_fixture.h"
 
 namespace gv {
@@ -177,6 +181,63 @@ TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
             << "view " << mode << " pixel " << x << "," << y;
       }
     }
+  }
+}
+
+// The arena as it reached the window.
+QImage ArenaOnScreen(frmMain& window) {
+  test::PumpUntil([] { return false; }, 40);  // the paint of what was presented
+  const QPoint origin = window.arena()->mapTo(&window, QPoint(0, 0));
+  return window.screen()->grabWindow(window.winId()).toImage().copy(QRect(origin, window.arena()->size()));
+}
+
+// The smallest rectangle holding every pixel in which the two pictures differ.
+QRect Differences(const QImage& a, const QImage& b) {
+  QRect bounds;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
+TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
+  // A corridor of pellets that the Gobbler eats up to the wall; the ghosts are walled in.
+  LevelRecord level = gv::testing::LevelFromMaze({"###################", "#G..........  ... #"});
+  level.gobbler.startDirX = 1;
+  gv::testing::WriteLevelFile(gv::testing::MakeDataFolder(folder.path()) / "level.dat", {level});
+  Start();
+  host->SetMenuState(MenuState::Playing);
+  for (int mode : {0, 1, 2}) {
+    host->SetViewSize(mode);
+    ASSERT_TRUE(LoadLevel(world, 1, [this](const SchemeSet& s) { return host->LoadSchemes(s); }));
+    // A life: it begins paused, is played until the Gobbler stands at the wall, and is paused again.
+    ResetCharacters(world);
+    DrawFrame(world, *host);
+    host->SetPaused(true);
+    QTimer::singleShot(100, window.get(), [this] { host->SetPaused(false); });
+    for (int tick = 0; tick < 120; ++tick) {
+      RunTick(world, *host);
+      host->EndOfTick();
+    }
+    ASSERT_EQ(world.gobbler.x, 17) << "view " << mode;
+    const QImage lastTick = ArenaOnScreen(*window);
+    QImage paused;
+    host->SetPaused(true);
+    QTimer::singleShot(100, window.get(), [&] {
+      paused = ArenaOnScreen(*window);
+      host->SetPaused(false);
+    });
+    RunTick(world, *host);
+    ASSERT_FALSE(paused.isNull());
+    // Only the pause picture (200 x 60, white) differs from the last tick's frame.
+    const int edge = kViewSizes[mode];
+    const QRect changed = Differences(lastTick, paused);
+    EXPECT_FALSE(changed.isEmpty()) << "view " << mode;
+    EXPECT_LE(changed.width(), (200 * edge + 417) / 418) << "view " << mode;
+    EXPECT_LE(changed.height(), (60 * edge + 417) / 418) << "view " << mode;
+    EXPECT_EQ(paused.pixel(changed.center()) | 0xFF000000u, qRgb(255, 255, 255));
   }
 }
 

@@ -132,6 +132,32 @@ TEST_F(PresenterFixture, PausePictureStandsOpaqueOverTheFrozenFrame) {
   }
 }
 
+TEST_F(PresenterFixture, EveryPauseFreezesTheLastFramePresented) {
+  // A life begins paused; then it is played (the pause ended at another place) and paused again.
+  Grid layer;
+  layer.Fill(CellFood);
+  presenter.ShowFrame(layer);
+  for (int step = 1; step <= 40; ++step) {
+    presenter.ShowPause(109 + step, 179 + step);
+    presenter.Render();
+  }
+  for (int tick = 0; tick < 19; ++tick) {
+    layer.at(tick, 2) = CellEmpty;  // pellets eaten along row 2
+    presenter.ShowFrame(layer);
+    if (tick % 3 == 0) presenter.Render();
+  }
+  presenter.ShowPause(110, 180);
+  QImage last;
+  ComposeFrameWithPainter(pictures, layer, last);
+  const QImage& shown = presenter.Render();
+  for (int y = 0; y < 418; ++y) {
+    for (int x = 0; x < 418; ++x) {
+      if (x >= 110 && x < 310 && y >= 180 && y < 240) continue;
+      ASSERT_EQ(At(shown, x, y), At(last, x, y)) << "pixel " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(PresenterFixture, NewSchemesDoNotChangeAFrameAlreadyPresented) {
   Grid layer;
   layer.at(0, 0) = CellFood;

@@ -1,4 +1,4 @@
-#include "tools/levelc/level_rules.h"
+#include "shared/leveltext/level_rules.h"
 
 #include <array>
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tools/levelc/level_rules.h"
-#include "tools/levelc/level_text.h"
+#include "shared/leveltext/level_rules.h"
+#include "shared/leveltext/level_text.h"
 
 namespace gv::levels {
 namespace {

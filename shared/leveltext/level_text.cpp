@@ -1,4 +1,4 @@
-#include "tools/levelc/level_text.h"
+#include "shared/leveltext/level_text.h"
 
 #include <array>
 #include <charconv>

@@ -10,8 +10,9 @@
 #include "game/autoplay/auto_player.h"
 #include "game/autoplay/headless_game.h"
 #include "game/autoplay/maze_graph.h"
-#include "game/core/tick.h"
-#include "game/rules/gobbler_moves.h"
+#include "game/world/flow/tick.h"
+#include "game/world/rules/character_reset.h"
+#include "game/world/rules/gobbler_moves.h"
 
 namespace gv::autoplay {
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <tuple>
 
-#include "game/rules/gobbler_moves.h"
+#include "game/world/rules/gobbler_moves.h"
 
 namespace gv::autoplay {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "game/autoplay/maze_graph.h"
-#include "game/core/world.h"
+#include "game/world/state/world.h"
 
 namespace gv::autoplay {
 

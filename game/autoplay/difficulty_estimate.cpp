@@ -7,8 +7,8 @@
 #include <mutex>
 #include <thread>
 
-#include "game/core/host.h"
-#include "game/core/level_loader.h"
+#include "game/world/flow/host.h"
+#include "game/world/level/level_loader.h"
 #include "shared/levelfile/level_file.h"
 
 namespace gv::autoplay {

@@ -1,9 +1,10 @@
 #include "game/autoplay/headless_game.h"
 
-#include "game/core/level_loader.h"
-#include "game/core/main_loop.h"
-#include "game/core/saturating.h"
-#include "game/core/tick.h"
+#include "game/world/flow/main_loop.h"
+#include "game/world/flow/tick.h"
+#include "game/world/level/level_loader.h"
+#include "game/world/rules/character_reset.h"
+#include "game/world/state/saturating.h"
 
 namespace gv::autoplay {
 namespace {

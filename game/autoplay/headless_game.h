@@ -7,8 +7,8 @@
 
 #include "game/autoplay/auto_player.h"
 #include "game/autoplay/maze_graph.h"
-#include "game/core/host.h"
-#include "game/core/world.h"
+#include "game/world/flow/host.h"
+#include "game/world/state/world.h"
 #include "shared/levelfile/level_record.h"
 
 namespace gv::autoplay {

@@ -1,6 +1,6 @@
 #include "game/autoplay/maze_graph.h"
 
-#include "game/rules/grid_helpers.h"
+#include "game/world/rules/grid_helpers.h"
 
 namespace gv::autoplay {
 

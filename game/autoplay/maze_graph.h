@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/world.h"
+#include "game/world/state/world.h"
 
 namespace gv::autoplay {
 

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "game/autoplay/headless_game.h"
-#include "game/core/tick.h"
-#include "game/rules/ghost_moves.h"
-#include "game/rules/gobbler_moves.h"
+#include "game/world/flow/tick.h"
+#include "game/world/rules/ghost_moves.h"
+#include "game/world/rules/gobbler_moves.h"
 #include "tests/game/support/maze_fixture.h"
 
 namespace gv::autoplay {

@@ -5,9 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/autoplay/auto_player.h"
+#include "game/autoplay/difficulty_estimate.h"
 #include "game/autoplay/headless_game.h"
 #include "game/autoplay/maze_graph.h"
 #include "game/world/flow/tick.h"
@@ -17,33 +20,14 @@
 namespace gv::autoplay {
 namespace {
 
-// A level of the delivered kind: loops and corridors, a ghost house, two tunnels, four shields.
+// A delivered level from the middle of the curve (Magma Works): tight corridors, a ghost close by.
 LevelRecord BenchLevel() {
-  static const char* const kRows[kGridSize] = {
-      "###################", "#........#........#", "#*##.###.#.###.##*#", "#.................#",
-      "#.##.#.#####.#.##.#", "#....#...#...#....#", "####.###.#.###.####", "####.#.......#.####",
-      "####.#.##.##.#.####", ".......#...#.......", "####.#.#####.#.####", "####.#.......#.####",
-      "####.#.#####.#.####", "#........#........#", "#.##.###.#.###.##.#", "#*.#.....G.....#.*#",
-      "##.#.#.#####.#.#.##", "#....#...#...#....#", "###################",
-  };
-  LevelRecord level = BlankLevel();
-  for (int y = 0; y < kGridSize; ++y) {
-    for (int x = 0; x < kGridSize; ++x) {
-      const char c = kRows[y][x];
-      level.cell(x, y) = static_cast<std::uint8_t>(c == '#' ? FileCell::Wall1 : c == '.' ? FileCell::Food
-                                                                            : c == '*' ? FileCell::ShieldPellet
-                                                                                       : FileCell::Empty);
-    }
+  const LevelFileLevels file = ReadLevelsToPlay(GV_LEVEL_DAT, 8, 8);
+  if (!file.problem.empty()) {
+    std::fprintf(stderr, "autoplay_bench: %s\n", file.problem.c_str());
+    std::exit(1);
   }
-  level.gobbler = GobblerSetup{.moveDelay = 34, .drunkMoveDelay = 56, .startX = 9, .startY = 15, .startDirX = -1,
-                               .startDirY = 0, .shieldTime = 60, .drunkTime = 30};
-  const std::uint8_t starts[4][2] = {{9, 7}, {8, 9}, {9, 9}, {10, 9}};
-  for (std::size_t g = 0; g < 4; ++g) {
-    level.ghosts[g] = GhostSetup{.startX = starts[g][0], .startY = starts[g][1], .moveDelay = 40, .sickMoveDelay = 80};
-  }
-  level.items = {ItemSetup{.appearTime = 9600, .delay = 7200, .amount = 2}, ItemSetup{.appearTime = 7200, .delay = 4800, .amount = 3},
-                 ItemSetup{.appearTime = 12720, .delay = 10800, .amount = 2}, ItemSetup{}};
-  return level;
+  return file.levels.front();
 }
 
 // What the main loop does between lives and levels, kept cheap: the level goes on for ever.

@@ -13,8 +13,8 @@
 #include "game/autoplay/difficulty_estimate.h"
 #include "game/autoplay/headless_game.h"
 #include "game/autoplay/maze_graph.h"
+#include "bench/keep_playing.h"
 #include "game/world/flow/tick.h"
-#include "game/world/rules/character_reset.h"
 #include "game/world/rules/gobbler_moves.h"
 
 namespace gv::autoplay {
@@ -30,18 +30,6 @@ LevelRecord BenchLevel() {
   return file.levels.front();
 }
 
-// What the main loop does between lives and levels, kept cheap: the level goes on for ever.
-void KeepPlaying(World& world, const Grid& fullBoard, std::int16_t fullFood) {
-  if (world.session.gobblerDied) {
-    world.session.gobblerDied = false;
-    ResetCharacters(world);
-  }
-  if (world.session.foodLeft == 0) {
-    world.board = fullBoard;
-    world.session.foodLeft = fullFood;
-  }
-}
-
 // Reference: one tick, the Gobbler steered by a key now and then as in the world's benchmark.
 void BM_BareTick(benchmark::State& state) {
   World world;
@@ -54,7 +42,7 @@ void BM_BareTick(benchmark::State& state) {
     keys = keys * 1103515245u + 12345u;
     if ((keys >> 16) % 64 == 0) KeyDown(world, static_cast<ArrowKey>((keys >> 8) % 4));
     RunTick(world, host);
-    KeepPlaying(world, fullBoard, fullFood);
+    bench::KeepPlaying(world, fullBoard, fullFood);
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -75,7 +63,7 @@ void BM_PlayedTick(benchmark::State& state) {
     decisions += GobblerStepsNextTick(world) ? 1 : 0;
     player.BeforeTick(world);
     RunTick(world, host);
-    KeepPlaying(world, fullBoard, fullFood);
+    bench::KeepPlaying(world, fullBoard, fullFood);
   }
   state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["decisions/tick"] =

@@ -102,25 +102,32 @@ void AutoPlayer::Prepare(const World& world) {
 
   m_threat.fill(kNever);
   for (const GhostState& ghost : world.ghosts) {
-    const CellIndex at = IndexOf(ghost.x, ghost.y);
+    const std::int16_t* distance = m_graph.DistancesFrom(IndexOf(ghost.x, ghost.y));
     const int delay = ghost.currentDelay + speed;
     const int period = std::max(1, delay);
     const int firstStep = std::max(1, delay - ghost.stepCounter);
     const int healthyPeriod = std::max(1, ghost.moveDelay + speed);
-    for (CellIndex c = 0; c < kCellCount; ++c) {
-      const int d = m_graph.Distance(at, c);
-      if (d == kUnreachable) continue;
-      int arrives = d == 0 ? 0 : firstStep + (d - 1) * period;
-      if (ghost.sick) {
-        if (shieldEnd == kNever) continue;
-        if (arrives <= shieldEnd) {
-          arrives = shieldEnd;  // already there when it turns healthy
-        } else {
-          const int sickSteps = shieldEnd >= firstStep ? 1 + (shieldEnd - firstStep) / period : 0;
-          arrives = shieldEnd + 1 + std::max(0, d - sickSteps - 1) * healthyPeriod;
-        }
+    if (!ghost.sick) {
+      // The common case, without branches so that it vectorises: d steps take firstStep + (d - 1) * period.
+      const int base = firstStep - period;
+      for (std::size_t c = 0; c < kCellCount; ++c) {
+        const int d = distance[c];
+        const int arrives = d == kUnreachable ? kNever : d == 0 ? 0 : base + d * period;
+        m_threat[c] = std::min(m_threat[c], arrives);
       }
-      m_threat[static_cast<std::size_t>(c)] = std::min(m_threat[static_cast<std::size_t>(c)], arrives);
+      continue;
+    }
+    if (shieldEnd == kNever) continue;  // sick for good: no threat
+    for (std::size_t c = 0; c < kCellCount; ++c) {
+      const int d = distance[c];
+      if (d == kUnreachable) continue;
+      const int arrives = d == 0 ? 0 : firstStep + (d - 1) * period;
+      if (arrives <= shieldEnd) {
+        m_threat[c] = std::min(m_threat[c], shieldEnd);  // already there when it turns healthy
+      } else {
+        const int sickSteps = shieldEnd >= firstStep ? 1 + (shieldEnd - firstStep) / period : 0;
+        m_threat[c] = std::min(m_threat[c], shieldEnd + 1 + std::max(0, d - sickSteps - 1) * healthyPeriod);
+      }
     }
   }
 
@@ -230,7 +237,8 @@ Direction AutoPlayer::Choose(const World& world) {
     bool straight = false;
   };
   std::vector<Candidate> candidates;
-  std::vector<Target> targets;
+  candidates.reserve(4);
+  std::vector<Target>& targets = m_targets;
   const Direction current = [&] {
     for (int d = 1; d <= 4; ++d) {
       const Step s = StepOf(static_cast<Direction>(d));
@@ -276,9 +284,6 @@ Direction AutoPlayer::Choose(const World& world) {
         cand.keptCost = cand.cost;
       }
     }
-    for (CellIndex c = 0; c < kCellCount; ++c) {
-      if (m_value[static_cast<std::size_t>(c)] == kPellet) cand.pelletDistance = std::min(cand.pelletDistance, m_graph.Distance(e.to, c));
-    }
     candidates.push_back(cand);
   }
 
@@ -305,6 +310,12 @@ Direction AutoPlayer::Choose(const World& world) {
 
   // 2. No target is safe: a step with room, towards the nearest pellet, the biggest lead first.
   m_target = -1;
+  for (Candidate& cand : candidates) {
+    const std::int16_t* distance = m_graph.DistancesFrom(cand.exit.to);
+    for (std::size_t c = 0; c < kCellCount; ++c) {
+      if (m_value[c] == kPellet) cand.pelletDistance = std::min<int>(cand.pelletDistance, distance[c]);
+    }
+  }
   for (const Candidate& c : candidates) {
     if (!Roomy(c.room)) continue;
     if (chosen == nullptr || c.pelletDistance < chosen->pelletDistance ||

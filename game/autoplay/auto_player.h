@@ -85,6 +85,7 @@ private:
   int m_foodLeft = -1;
 
   // Per decision.
+  std::vector<Target> m_targets;               // those one flood met, kept to spare the allocations
   std::vector<int> m_stepTick;                 // tick (from now) of the Gobbler's k-th step; [0] = 0
   std::array<int, kCellCount> m_threat{};      // earliest tick a healthy ghost may stand on the cell
   std::array<bool, kCellCount> m_avoid{};      // cells it will not step on (a slowing beer)

@@ -40,6 +40,10 @@ public:
   int Distance(CellIndex from, CellIndex to) const {
     return m_distance[static_cast<std::size_t>(from) * kCellCount + static_cast<std::size_t>(to)];
   }
+  /// Distance(from, c) for every cell c, as one row of kCellCount.
+  const std::int16_t* DistancesFrom(CellIndex from) const {
+    return m_distance.data() + static_cast<std::size_t>(from) * kCellCount;
+  }
 
 private:
   std::array<bool, kCellCount> m_open{};

@@ -34,6 +34,7 @@ class frmMapsmith : public QMainWindow {
   Q_OBJECT
 public:
   /// `programFolder` holds gobbler/image/ and gobbler/game/ (the folder of the executable).
+  /// setGameDataFolder() before Start() puts the level file elsewhere.
   explicit frmMapsmith(const QString& programFolder, EditorDialogs dialogs = StandardEditorDialogs(),
                        QWidget* parent = nullptr);
   ~frmMapsmith() override;
@@ -41,6 +42,8 @@ public:
   /// Start-up: folders, fixed pictures, window, level list, a blank level. The error of a missing
   /// fixed picture, which ends the program, comes back as text.
   std::optional<QString> Start();
+  /// The folder of level.dat, when it is not the program folder's gobbler/game/.
+  void setGameDataFolder(const QString& folder) { m_gameDataFolder = folder; }
 
   // The storage commands (the Level menu) and what they build on.
   /// Rebuilds the list from the file and disables the Level menu; on failure nothing changes.
@@ -90,6 +93,7 @@ private:
   void openPropertyWindow(QPointer<Window>& window);
 
   QString m_programFolder;
+  QString m_gameDataFolder;
   EditorDialogs m_dialogs;
   MapsmithState m_state;
   EditorSprites m_sprites;

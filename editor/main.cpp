@@ -64,6 +64,8 @@ int main(int argc, char* argv[]) {
   // Qt's own options are not taken either: the window is the same whatever the command line says.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
+  // Lets the desktop match the window with its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.mapsmith"));
   // The program folder is the folder of the executable; level.dat lies there or, for an installed
   // program, in the user's data folder (the game decides the same way).
   const gv::DataFolder data = gv::ChooseDataFolder(ProgramFolder(), DataHome());

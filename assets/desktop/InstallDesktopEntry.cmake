@@ -1,0 +1,22 @@
+# Included by the install script with GV_DESKTOP_TEMPLATE, GV_DESKTOP_OUTPUT and GV_DESKTOP_PROGRAM
+# (the executable, relative to the prefix or absolute) set: writes the menu entry with the
+# executable's installed path and installs it into share/applications.
+if(IS_ABSOLUTE "${GV_DESKTOP_PROGRAM}")
+  set(_gv_program "${GV_DESKTOP_PROGRAM}")
+else()
+  set(_gv_program "${CMAKE_INSTALL_PREFIX}/${GV_DESKTOP_PROGRAM}")
+endif()
+cmake_path(NORMAL_PATH _gv_program)
+# Exec is a command line: a path with characters the shell would read is quoted, and inside the
+# quotes ", `, $ and \ are escaped. The file format then doubles every backslash once more.
+set(GV_TRY_EXEC "${_gv_program}")
+if(_gv_program MATCHES "[] \t\n\"'\\\\><~|&;$*?#()`[]")
+  string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" _gv_quoted "${_gv_program}")
+  set(GV_EXEC "\"${_gv_quoted}\"")
+else()
+  set(GV_EXEC "${_gv_program}")
+endif()
+string(REPLACE "\\" "\\\\" GV_EXEC "${GV_EXEC}")
+string(REPLACE "\\" "\\\\" GV_TRY_EXEC "${GV_TRY_EXEC}")
+configure_file("${GV_DESKTOP_TEMPLATE}" "${GV_DESKTOP_OUTPUT}" @ONLY)
+file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES "${GV_DESKTOP_OUTPUT}")

@@ -3,22 +3,13 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <cstdio>
 
 #include "editor/mapsmith_window.h"
 #include "shared/datadir/data_folder.h"
+#include "shared/widgets/program_location.h"
 
 namespace {
-
-std::filesystem::path ProgramFolder() {
-  return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
-}
-
-std::filesystem::path DataHome() {
-  return std::filesystem::path(
-      QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).toStdString());
-}
 
 // --help and --version, and refusing anything else. Runs on a console application, so that it
 // works without a display. Returns the exit code when the program should stop here.
@@ -35,7 +26,7 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
   parser.setApplicationDescription(
       QStringLiteral("Mapsmith, the level editor of Gobbler Vortex: paints the mazes and tunes the levels "
                      "of the level file that the game plays.\n\n") +
-      QString::fromStdString(gv::DescribeDataFolder(gv::PlanDataFolder(ProgramFolder(), DataHome()))));
+      QString::fromStdString(gv::DescribeDataFolder(gv::PlanDataFolder(gv::ProgramFolderPath(), gv::UserDataHome()))));
   // Our own help option: Qt's would offer --help-all with options this program does not take.
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
   parser.addOption(help);
@@ -68,7 +59,7 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.mapsmith"));
   // The program folder is the folder of the executable; level.dat lies there or, for an installed
   // program, in the user's data folder (the game decides the same way).
-  const gv::DataFolder data = gv::ChooseDataFolder(ProgramFolder(), DataHome());
+  const gv::DataFolder data = gv::ChooseDataFolder(gv::ProgramFolderPath(), gv::UserDataHome());
   if (!data.problem.empty()) std::fprintf(stderr, "Mapsmith: %s\n", gv::DescribeDataFolder(data).c_str());
   gv::frmMapsmith window(QCoreApplication::applicationDirPath());
   window.setGameDataFolder(QFile::decodeName(data.folder.c_str()));

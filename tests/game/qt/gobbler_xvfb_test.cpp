@@ -18,25 +18,6 @@ using gv::testing::TempFolder;
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
-// A corridor: the Gobbler eats the pellet beside it and runs into the red ghost. The other ghosts
-// are walled in; the walled-in pellet keeps the level from being cleared.
-LevelRecord CorridorLevel() {
-  const std::string_view wall = "###################";
-  LevelRecord level = gv::testing::LevelFromAscii({wall, wall, wall, wall, wall, wall, wall, wall, wall,
-                                                   "#G.              R#",
-                                                   wall, wall,
-                                                   "#C#N#Y#.###########",
-                                                   wall, wall, wall, wall, wall, wall},
-                                                  "corridor");
-  level.gobbler.moveDelay = 6;
-  level.gobbler.drunkMoveDelay = 6;
-  for (GhostSetup& ghost : level.ghosts) {
-    ghost.moveDelay = 12;
-    ghost.sickMoveDelay = 12;
-  }
-  return level;
-}
-
 // A program folder of its own in `folder`, with the built pictures and font and `level` as the
 // only level; returns the program. A copy, not a link: the program finds its data beside the file
 // it was started from.
@@ -72,7 +53,7 @@ bool HaveTheTools() {
 TEST(GobblerUnderXvfb, PlaysAGameToTheHallOfFameAndStoresTheName) {
   if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
   TempFolder folder;
-  const fs::path program = LayOutProgram(folder, CorridorLevel());
+  const fs::path program = LayOutProgram(folder, gv::testing::CaughtInACorridorLevel());
   const std::string shots = GV_XVFB_SHOTS;
   ASSERT_EQ(RunSession("play_to_game_over.sh", program, shots, "'Xvfb Ace'"), 0)
       << "see " << shots << "/driver.log and program.log";

@@ -7,11 +7,7 @@ set -u
 program=$1
 shots=$2
 mkdir -p "$shots"
-"$program" >"$shots/program.log" 2>&1 &
-pid=$!
-main=$(wait_for_window '^Gobbler Vortex$') || { echo "no main window"; kill $pid; exit 90; }
-sleep 1
-xdotool windowfocus --sync "$main"
+start_game "$program" "$shots"
 xdotool key F11
 sleep 1.2
 import -window root "$shots/full-screen.png"

@@ -68,5 +68,9 @@ int main(int argc, char* argv[]) {
     QMessageBox::critical(nullptr, gv::kMapsmithTitle, *error + "\n\nMapsmith cannot start without it.");
     return 1;
   }
+  // Saving would fail on every command; say why once, before the first attempt.
+  if (!data.problem.empty()) {
+    QMessageBox::warning(&window, gv::kMapsmithTitle, QString::fromStdString(gv::DescribeDataFolder(data)));
+  }
   return app.exec();
 }

@@ -73,14 +73,17 @@ protected:
     }
     prefix = scratch / "prefix";
     home = scratch / "home";
-    shots = fs::path(GV_XVFB_SHOTS);
+    // A folder per test, since ctest runs the two at once.
+    shots = fs::path(GV_XVFB_SHOTS) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(shots);
-    fs::create_directories(home / ".run");
-    fs::permissions(home / ".run", fs::perms::owner_all);
+    runtime = scratch / "runtime";
+    fs::create_directories(home);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
     fs::create_directories(shots);
     if (asRoot) {
       ASSERT_EQ(::chown(home.c_str(), kNobody, kNogroup), 0);
-      ASSERT_EQ(::chown((home / ".run").c_str(), kNobody, kNogroup), 0);
+      ASSERT_EQ(::chown(runtime.c_str(), kNobody, kNogroup), 0);
       ASSERT_EQ(::chown(shots.c_str(), kNobody, kNogroup), 0);
     }
   }
@@ -91,7 +94,7 @@ protected:
   // Runs `command` as the user of the test: nobody when the test runs as root.
   std::string AsUser(const std::string& command) const {
     const std::string env = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quoted(home) +
-                            " XDG_RUNTIME_DIR=" + Quoted(home / ".run") + " ";
+                            " XDG_RUNTIME_DIR=" + Quoted(runtime) + " ";
     if (!asRoot) return env + command;
     return "setpriv --reuid=65534 --regid=65534 --clear-groups " + env + command;
   }
@@ -101,7 +104,7 @@ protected:
 
   gv::testing::TempFolder scratch;
   bool asRoot = false;
-  fs::path prefix, home, shots;
+  fs::path prefix, home, runtime, shots;
 };
 
 TEST_F(InstalledReadOnly, PlayAndEditKeepTheUsersFilesInTheUsersFolder) {
@@ -177,6 +180,42 @@ TEST_F(InstalledReadOnly, PlayAndEditKeepTheUsersFilesInTheUsersFolder) {
   struct stat st {};
   ASSERT_EQ(::stat((home / ".local" / "share" / "gobbler-vortex").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// A user whose data folder cannot be made (HOME is a file): the game still plays the installed
+// levels, Mapsmith says at start why it cannot save, and neither writes anything anywhere.
+TEST_F(InstalledReadOnly, AnUnusableDataFolderIsExplainedAndChangesNothing) {
+  ASSERT_TRUE(Shell("cmake --install " + Quoted(GV_BUILD_DIR) + " --prefix " + Quoted(prefix) + " > " +
+                    Quoted(scratch / "install.log") + " 2>&1"))
+      << "see " << (scratch / "install.log");
+  if (!asRoot) {
+    for (const auto& entry : fs::recursive_directory_iterator(prefix)) {
+      if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+    }
+    fs::permissions(prefix, fs::perms::owner_write, fs::perm_options::remove);
+  }
+  const auto before = Snapshot(prefix);
+  fs::remove_all(home);
+  gv::testing::WriteBytes(home, {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'});
+  const fs::path logs = shots / "unusable-home";
+  fs::create_directories(logs);
+  if (asRoot) {
+    ASSERT_EQ(::chown(logs.c_str(), kNobody, kNogroup), 0);
+  }
+
+  const std::string session = AsUser("xvfb-run -a -s '-screen 0 1024x768x24' bash " +
+                                     Quoted(fs::path(GV_SOURCE_DIR) / "tests/e2e/unusable_home_session.sh") + " " +
+                                     Quoted(prefix / "bin" / "gobbler-vortex") + " " +
+                                     Quoted(prefix / "bin" / "mapsmith") + " " + Quoted(logs) + " > " +
+                                     Quoted(logs / "session.log") + " 2>&1");
+  ASSERT_TRUE(Shell(session)) << "see " << logs << " (session.log gives the step that failed)";
+  for (const char* log : {"game.log", "editor.log"}) {
+    const std::vector<std::uint8_t> bytes = ReadBytes(logs / log);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("cannot be saved"), std::string::npos) << log << ": " << text;
+  }
+  EXPECT_EQ(ReadBytes(home), (std::vector<std::uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'}));
+  EXPECT_TRUE(Snapshot(prefix) == before) << "the install changed";
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 // flow ends by the ProgramEnd that every wait throws once the window has closed.
 #include <QApplication>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "game/world/flow/main_loop.h"
 #include "game/qt/window/main_window.h"
 #include "game/qt/host/qt_host.h"
 #include "game/world/state/world.h"
+#include "shared/datadir/data_folder.h"
+#include "shared/widgets/program_location.h"
 
 int main(int /*argc*/, char** argv) {
   // The arena repaints a few 22-pixel cells per frame. Through X shared memory every such paint
@@ -18,10 +21,16 @@ int main(int /*argc*/, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Gobbler Vortex"));
-  // The data lies beside the executable; nothing is configured from outside.
-  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+  // Lets the desktop match the window with its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.gobbler"));
+  // The pictures lie beside the executable; level.dat and High.dat too, or for an installed game
+  // in the user's data folder (Mapsmith decides the same way, so both use the same files).
+  const std::filesystem::path programFolder = gv::ProgramFolderPath();
+  const gv::DataFolder data = gv::ChooseDataFolder(programFolder, gv::UserDataHome());
+  if (!data.problem.empty()) std::fprintf(stderr, "Gobbler: %s\n", gv::DescribeDataFolder(data).c_str());
 
   gv::World world;
+  world.session.dataFolder = data.folder;
   world.random.seed(static_cast<std::mt19937::result_type>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^
       std::chrono::system_clock::now().time_since_epoch().count()));

@@ -81,6 +81,7 @@ struct GameSettings {
 
 struct GameSession {
   std::filesystem::path imageFolder;
+  /// The folder of level.dat and High.dat: the program folder's gobbler/game/, or the user's.
   std::filesystem::path dataFolder;
   std::int16_t level = 0;
   std::int16_t lives = 0;
@@ -190,6 +191,7 @@ struct World {
 };
 
 /// Start-up values: the code tables, the folders below `programFolder` and the default settings.
+/// A `dataFolder` set before the call (the one shared/datadir chose) is kept.
 /// (The window's part of the start-up, the arena size, belongs to the game window.)
 void InitGameData(World& world, const std::filesystem::path& programFolder);
 

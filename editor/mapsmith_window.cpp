@@ -123,6 +123,10 @@ void frmMapsmith::createActions() {
   connect(insBelow, &QAction::triggered, this, [this] { InsertLevel(false); });
   lvlDelete = make("lvlDelete", "&Delete");
   connect(lvlDelete, &QAction::triggered, this, &frmMapsmith::DeleteLevel);
+  lvlMoveUp = make("lvlMoveUp", "Move &Up");
+  connect(lvlMoveUp, &QAction::triggered, this, [this] { MoveLevel(true); });
+  lvlMoveDown = make("lvlMoveDown", "Move Do&wn");
+  connect(lvlMoveDown, &QAction::triggered, this, [this] { MoveLevel(false); });
 
   showChar = make("showChar", "&Characters");
   showChar->setCheckable(true);
@@ -182,6 +186,9 @@ void frmMapsmith::createMenus() {
   lvlInsert->addAction(insAbove);
   lvlInsert->addAction(insBelow);
   mnuLevel->addAction(lvlDelete);
+  mnuLevel->addSeparator()->setObjectName("sep1");
+  mnuLevel->addAction(lvlMoveUp);
+  mnuLevel->addAction(lvlMoveDown);
 
   view = menu(nullptr, "view", "&View");
   view->addAction(showChar);
@@ -251,6 +258,7 @@ void frmMapsmith::createCentralWidgets() {
   // Stored names keep their trailing blanks; clip rather than elide them.
   lvlView->setTextElideMode(Qt::ElideNone);
   lvlView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(lvlView, &QTreeWidget::itemSelectionChanged, this, &frmMapsmith::updateMoveActions);
   connect(lvlView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { lvlViewNodeClick(item); });
 
   lvlSurface = new LevelSurface(m_state, m_sprites, m_schemes, central);
@@ -356,6 +364,14 @@ int frmMapsmith::SelectedLevelNumber() const {
 void frmMapsmith::setLevelMenuEnabled(bool enabled) {
   mnuLevel->menuAction()->setEnabled(enabled);
   mnuLevel->setEnabled(enabled);
+  updateMoveActions();
+}
+
+void frmMapsmith::updateMoveActions() {
+  // The first level has none above it, the last none below.
+  const int s = SelectedLevelNumber();
+  lvlMoveUp->setEnabled(s > 1);
+  lvlMoveDown->setEnabled(s > 0 && s < m_state.ListedLevelCount);
 }
 
 void frmMapsmith::lvlViewNodeClick(QTreeWidgetItem* item) {
@@ -441,6 +457,21 @@ void frmMapsmith::DeleteLevel() {
   finishCommand(status, QStringLiteral("Level %1 was not deleted.").arg(s),
                 "The level file and the list are unchanged.",
                 "The level was deleted, but the level list could not be read again.");
+}
+
+void frmMapsmith::MoveLevel(bool up) {
+  const int s = SelectedLevelNumber();
+  const int other = up ? s - 1 : s + 1;
+  if (s == 0 || other < 1 || other > m_state.ListedLevelCount) return;
+  const FileStatus status = m_listed.SwapLevels(s, other, m_faults);
+  if (status) m_history.Renumber([s, other](int n) { return n == s ? other : n == other ? s : n; });
+  const bool moved = finishCommand(status, QStringLiteral("Level %1 was not moved.").arg(s),
+                                   "The level file and the list are unchanged.",
+                                   "The level was moved, but the level list could not be read again.");
+  if (!moved || other > lvlView->topLevelItemCount()) return;
+  // The moved level stays selected, so that the next move needs no new click.
+  lvlView->setCurrentItem(lvlView->topLevelItem(other - 1));
+  setLevelMenuEnabled(true);
 }
 
 void frmMapsmith::reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged) {

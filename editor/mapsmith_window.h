@@ -58,6 +58,8 @@ public:
   void SaveLevel();
   void InsertLevel(bool above);
   void DeleteLevel();
+  /// Swaps the selected level with the one above (`up`) or below it; the moved level stays selected.
+  void MoveLevel(bool up);
 
   /// Renews the five tool pictures and the scheme pictures from the working level's schemes. On
   /// failure all pictures stay as they were and the result names the file.
@@ -95,6 +97,7 @@ private:
   bool surfaceHasUnsavedWork();
 
   void setLevelMenuEnabled(bool enabled);
+  void updateMoveActions();
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
@@ -145,6 +148,8 @@ private:
   QAction* insAbove = nullptr;
   QAction* insBelow = nullptr;
   QAction* lvlDelete = nullptr;
+  QAction* lvlMoveUp = nullptr;
+  QAction* lvlMoveDown = nullptr;
   QAction* showChar = nullptr;
   QAction* lvlSchemes = nullptr;
   QAction* mnuGobProp = nullptr;

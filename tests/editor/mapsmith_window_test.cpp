@@ -67,7 +67,8 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   EXPECT_FALSE(action("editRedo")->isEnabled());
   EXPECT_EQ(action("editUndo")->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
   EXPECT_EQ(action("editRedo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
-  EXPECT_EQ(Captions(menu("mnuLevel")), (std::vector<std::string>{"&Select", "&Save As...", "-", "&Insert", "&Delete"}));
+  EXPECT_EQ(Captions(menu("mnuLevel")), (std::vector<std::string>{"&Select", "&Save As...", "-", "&Insert", "&Delete", "-", "Move &Up",
+                                                               "Move Do&wn"}));
   EXPECT_EQ(Captions(menu("lvlInsert")), (std::vector<std::string>{"&Above", "&Below"}));
   EXPECT_EQ(Captions(menu("view")), (std::vector<std::string>{"&Characters"}));
   EXPECT_EQ(Captions(menu("properties")),
@@ -80,6 +81,7 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   for (const MenuEntry& e : {MenuEntry{"exit", "&Exit"}, MenuEntry{"lvlSelect", "&Select"},
                              MenuEntry{"lvlSave", "&Save As..."}, MenuEntry{"insAbove", "&Above"},
                              MenuEntry{"insBelow", "&Below"}, MenuEntry{"lvlDelete", "&Delete"},
+                             MenuEntry{"lvlMoveUp", "Move &Up"}, MenuEntry{"lvlMoveDown", "Move Do&wn"},
                              MenuEntry{"showChar", "&Characters"}, MenuEntry{"lvlSchemes", "Set &Schemes"},
                              MenuEntry{"mnuGobProp", "&Gobbler Properties"}, MenuEntry{"mnuGhostProp", "&Ghost Properties"},
                              MenuEntry{"mnuItemProp", "&Item Properties"}, MenuEntry{"mnuLevelProp", "&Level Properties"},

@@ -235,6 +235,7 @@ void frmMapsmith::createToolBar() {
     action->setObjectName(QString::fromLatin1(buttons[i].name));
     action->setCheckable(true);
     action->setChecked(buttons[i].tool == m_state.CurrentTool);
+    action->setToolTip(FromStd(ToolTipText(buttons[i].label, buttons[i].tool)));
     tools->addAction(action);
     const std::int16_t tool = buttons[i].tool;
     connect(action, &QAction::triggered, this, [this, tool] { m_state.CurrentTool = tool; });
@@ -265,12 +266,10 @@ void frmMapsmith::createCentralWidgets() {
   lvlSurface->setObjectName("lvlSurface");
   lvlSurface->move(128, 10);
   connect(lvlSurface, &LevelSurface::cellPressed, this, &frmMapsmith::surfaceCellPressed);
+  connect(lvlSurface, &LevelSurface::cellDragged, this, &frmMapsmith::surfaceCellDragged);
   connect(lvlSurface, &LevelSurface::cellMoved, this, &frmMapsmith::surfaceCellMoved);
-  // A press-and-drag ends with the last button; a No-Click Aid run where the pointer leaves the
-  // surface, or with the aid turned off.
-  connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] {
-    if (!NoClickAid->isChecked()) m_gesture = 0;
-  });
+  connect(lvlSurface, &LevelSurface::buttonsReleased, this, &frmMapsmith::surfaceButtonsReleased);
+  // A No-Click Aid run ends where the pointer leaves the surface, or with the aid turned off.
   connect(lvlSurface, &LevelSurface::pointerLeft, this, [this] {
     if (QGuiApplication::mouseButtons() == Qt::NoButton) m_gesture = 0;
   });
@@ -530,18 +529,56 @@ QImage frmMapsmith::ToolPicture(int k) const {
   return m_toolPictures[static_cast<std::size_t>(k - 1)];
 }
 
-void frmMapsmith::surfaceCellPressed(int x, int y) {
+void frmMapsmith::surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers) {
+  const std::int16_t tool = m_state.CurrentTool;
+  if (modifiers & Qt::ControlModifier) {
+    // Ctrl+click fills the clicked cell's area, one step of its own; the drag that follows paints nothing.
+    m_drag = SurfaceDrag::Fill;
+    m_gesture = 0;
+    m_history.Change(FromStd(FillStepName(tool)), [=](LevelRecord& level) { FloodFill(level, x, y, tool); });
+    return;
+  }
+  if (modifiers & Qt::ShiftModifier) {
+    // Shift+drag marks a rectangle, which the release fills.
+    m_drag = SurfaceDrag::Rectangle;
+    m_gesture = 0;
+    m_rectangleStart = {x, y};
+    lvlSurface->setRectanglePreview(m_rectangleStart, m_rectangleStart);
+    return;
+  }
   // A press starts a step that its drag continues; under No-Click Aid it goes on with the run.
+  m_drag = SurfaceDrag::Paint;
   if (!NoClickAid->isChecked() || m_gesture == 0) m_gesture = m_history.NewGesture();
   paintCell(x, y, m_gesture);
 }
 
+void frmMapsmith::surfaceCellDragged(int x, int y) {
+  if (m_drag == SurfaceDrag::Paint) paintCell(x, y, m_gesture);
+}
+
 void frmMapsmith::surfaceCellMoved(int x, int y) {
-  if (NoClickAid->isChecked()) {
+  if (m_drag == SurfaceDrag::Rectangle) {
+    lvlSurface->setRectanglePreview(m_rectangleStart, {x, y});
+  } else if (NoClickAid->isChecked() && m_drag != SurfaceDrag::Fill) {
     if (m_gesture == 0) m_gesture = m_history.NewGesture();
     paintCell(x, y, m_gesture);
   }
   m_positionPanel->setText(FromStd(CellPositionText(x, y)));
+}
+
+void frmMapsmith::surfaceButtonsReleased() {
+  if (m_drag == SurfaceDrag::Rectangle) {
+    const QRect cells = lvlSurface->rectanglePreview();
+    lvlSurface->clearRectanglePreview();
+    if (!cells.isEmpty()) {
+      const std::int16_t tool = m_state.CurrentTool;
+      const BoardCell a{cells.left(), cells.top()}, b{cells.right(), cells.bottom()};
+      m_history.Change(FromStd(RectangleStepName(tool)), [=](LevelRecord& level) { FillRectangle(level, a, b, tool); });
+    }
+  }
+  // A press-and-drag ends with the last button; a No-Click Aid run goes on.
+  if (m_drag != SurfaceDrag::Paint || !NoClickAid->isChecked()) m_gesture = 0;
+  m_drag = SurfaceDrag::None;
 }
 
 void frmMapsmith::paintCell(int x, int y, GestureId gesture) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/board_tools.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
 #include "editor/mapsmith_state.h"
@@ -101,8 +102,10 @@ private:
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
-  void surfaceCellPressed(int x, int y);
+  void surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers);
+  void surfaceCellDragged(int x, int y);
   void surfaceCellMoved(int x, int y);
+  void surfaceButtonsReleased();
   void paintCell(int x, int y, GestureId gesture);
   void spread(std::int16_t code);
   void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
@@ -119,6 +122,10 @@ private:
   ListedLevelFile m_listed;  // what the list was read from
   std::vector<std::string> m_toldRefusals;  // what the designer was last told the game refuses
   GestureId m_gesture = 0;  // the painting gesture under way (a press-and-drag, a No-Click Aid run)
+  // What the mouse button held on the surface does: paint, nothing more after a fill, a rectangle.
+  enum class SurfaceDrag { None, Paint, Fill, Rectangle };
+  SurfaceDrag m_drag = SurfaceDrag::None;
+  BoardCell m_rectangleStart;
   EditorSprites m_sprites;
   SchemePictures m_schemes;
   std::array<QImage, 5> m_toolPictures;  // SchemeList

@@ -4,7 +4,9 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImageReader>
@@ -23,6 +25,7 @@
 #include "editor/item_prop.h"
 #include "editor/level_commands.h"
 #include "editor/level_prop.h"
+#include "editor/level_text_files.h"
 #include "editor/property_window.h"
 #include "editor/level_surface.h"
 #include "shared/levelfile/game_refusals.h"
@@ -33,6 +36,8 @@ namespace gv {
 namespace {
 
 constexpr QSize kToolPictureSize(22, 22);
+
+constexpr const char* kLevelTextFilter = "Level texts (*.txt);;All files (*)";
 
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
 
@@ -72,7 +77,7 @@ PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string
 frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
-      m_programFolder(programFolder), m_dialogs(std::move(dialogs)) {
+      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_textFolder(QDir::homePath()) {
   setObjectName("frmMapsmith");
   setWindowTitle(kMapsmithTitle);
   InitPaths(m_state, ToPath(m_programFolder));
@@ -104,6 +109,10 @@ void frmMapsmith::createActions() {
   };
   exitAction = make("exit", "&Exit");
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
+  fileImport = make("fileImport", QString::fromUtf8("&Import Level\u2026"));
+  connect(fileImport, &QAction::triggered, this, &frmMapsmith::ImportLevel);
+  fileExport = make("fileExport", QString::fromUtf8("E&xport Level\u2026"));
+  connect(fileExport, &QAction::triggered, this, &frmMapsmith::ExportLevel);
 
   // Qt's undo actions name the step: "&Undo Spread Food".
   editUndo = m_history.stack()->createUndoAction(this, "&Undo");
@@ -172,6 +181,9 @@ void frmMapsmith::createMenus() {
     return m;
   };
   file = menu(nullptr, "file", "&File");
+  file->addAction(fileImport);
+  file->addAction(fileExport);
+  file->addSeparator()->setObjectName("fileSep0");
   file->addAction(exitAction);
 
   edit = menu(nullptr, "edit", "&Edit");
@@ -592,15 +604,43 @@ void frmMapsmith::spread(std::int16_t code) {
 
 void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
   lvlSurface->showChange(before);
-  if (kind != LevelChangeKind::History) return;
   // Undo and Redo: the tools and every open window show the level as it is now. (A Select leaves
   // the property windows as they are, and the scheme window refreshes after its own picks.)
+  if (kind == LevelChangeKind::History) showWholeLevel(before);
+}
+
+void frmMapsmith::showWholeLevel(const LevelRecord& before) {
   if (before.schemes != m_state.WorkLevel.schemes) {
     if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
     if (m_schemeWindow) m_schemeWindow->showLevel();
   }
   for (PropertyWindow* window : propertyWindows()) {
     if (window) window->showLevel();
+  }
+}
+
+void frmMapsmith::ImportLevel() {
+  const QString chosen = m_dialogs.chooseFile(this, "Import Level", m_textFolder, kLevelTextFilter);
+  if (chosen.isEmpty()) return;
+  m_textFolder = QFileInfo(chosen).absolutePath();
+  const ImportedLevel imported = ImportLevelText(ToPath(chosen));
+  if (!imported.level) {
+    m_dialogs.warn(this, kMapsmithTitle,
+                   "The level was not imported.\n\n" + FromStd(imported.problem) + "\n\nThe surface is unchanged.");
+    return;
+  }
+  const LevelRecord before = m_state.WorkLevel;
+  // One step, so that Undo brings back the work the import replaced.
+  if (m_history.Change("Import Level", [&](LevelRecord& level) { level = *imported.level; })) showWholeLevel(before);
+}
+
+void frmMapsmith::ExportLevel() {
+  const QString suggested = QDir(m_textFolder).filePath(FromStd(LevelTextFileName(m_state.WorkLevel)));
+  const QString chosen = m_dialogs.chooseSaveFile(this, "Export Level", suggested, kLevelTextFilter);
+  if (chosen.isEmpty()) return;
+  m_textFolder = QFileInfo(chosen).absolutePath();
+  if (const std::string problem = ExportLevelText(ToPath(chosen), m_state.WorkLevel); !problem.empty()) {
+    m_dialogs.warn(this, kMapsmithTitle, "The level was not exported.\n\n" + FromStd(problem));
   }
 }
 

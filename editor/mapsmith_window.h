@@ -62,6 +62,11 @@ public:
   /// Swaps the selected level with the one above (`up`) or below it; the moved level stays selected.
   void MoveLevel(bool up);
 
+  /// File > Import Level: a level text onto the surface, as one undo step.
+  void ImportLevel();
+  /// File > Export Level: the surface's level as a level text.
+  void ExportLevel();
+
   /// Renews the five tool pictures and the scheme pictures from the working level's schemes. On
   /// failure all pictures stay as they were and the result names the file.
   std::string RefreshToolbarImages();
@@ -87,6 +92,8 @@ private:
   void createStatusBar();
 
   void workLevelChanged(const LevelRecord& before, LevelChangeKind kind);
+  // The tools and every open window show the whole working level afresh.
+  void showWholeLevel(const LevelRecord& before);
   void showSurfaceState();
   // After a command found the file changed by another program: says so and lists the file anew.
   void reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged);
@@ -130,6 +137,7 @@ private:
   SchemePictures m_schemes;
   std::array<QImage, 5> m_toolPictures;  // SchemeList
   AtomicWriteFaults m_faults;
+  QString m_textFolder;  // where Import and Export last went
 
   QToolBar* Toolbar = nullptr;
   std::array<QAction*, 5> m_toolButtons{};
@@ -148,6 +156,8 @@ private:
   QMenu* spreadMenu = nullptr;
 
   QAction* exitAction = nullptr;
+  QAction* fileImport = nullptr;
+  QAction* fileExport = nullptr;
   QAction* editUndo = nullptr;
   QAction* editRedo = nullptr;
   QAction* lvlSelect = nullptr;

@@ -112,6 +112,9 @@ private:
       for (int g = 0; g < 4; ++g)
         if (w[1] == kGhostNames[static_cast<std::size_t>(g)]) return Ghost(w, 2, g, true);
       Error("unknown ghost colour \"" + w[1] + "\"");
+    } else if (key == "reserved") {
+      if (w.size() != 2) return Error("\"reserved\" needs one number");
+      if (auto v = Int16(w[1], kInt16Min, kInt16Max, "the reserved field")) m_out.record.reserved = *v;
     } else if (key == "map") {
       Map();
     } else {

@@ -42,9 +42,10 @@ public:
   explicit Writer(const LevelRecord& level) : m_level(level) {}
 
   WrittenLevel Run() {
-    if (m_level.reserved != 0) Cannot("its reserved field holds " + std::to_string(m_level.reserved));
     Name();
     Schemes();
+    // The record's first field, which the game does not use; kept so that nothing is lost.
+    if (m_level.reserved != 0) m_text << "reserved " << m_level.reserved << "\n";
     Map();  // first, since it decides which starts need "at"
     const GobblerSetup& g = m_level.gobbler;
     m_text << "gobbler  delay " << g.moveDelay << " drunk " << g.drunkMoveDelay << " shield " << g.shieldTime

@@ -61,7 +61,7 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   for (QAction* a : window->menuBar()->actions()) bar.push_back(a->text().toStdString());
   EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Level", "&View", "&Properties", "&Aid"}));
 
-  EXPECT_EQ(Captions(menu("file")), (std::vector<std::string>{"&Exit"}));
+  EXPECT_EQ(Captions(menu("file")), (std::vector<std::string>{"&Import Level\u2026", "E&xport Level\u2026", "-", "&Exit"}));
   EXPECT_EQ(Captions(menu("edit")), (std::vector<std::string>{"&Undo", "&Redo"})) << "nothing to undo yet";
   EXPECT_FALSE(action("editUndo")->isEnabled());
   EXPECT_FALSE(action("editRedo")->isEnabled());

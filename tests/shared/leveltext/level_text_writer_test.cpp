@@ -88,6 +88,7 @@ TEST(LevelTextWriter, RecordsTheMapCannotShowComeBackThroughTheirSettings) {
       {"a name with # and quotes", [](LevelRecord& l) { l.name = MakeTextField("\"No. #1\" \"x"); }, "name     \"\"No. #1\" \"x\""},
       {"a name with blanks in front", [](LevelRecord& l) { l.name = MakeTextField("  indented"); }, "\"  indented\""},
       {"a Latin-1 name of 32 bytes", [](LevelRecord& l) { l.name = MakeTextField("Caf\xe9 \xff 0123456789012345678901234"); }, "Caf\xe9"},
+      {"the unused first field", [](LevelRecord& l) { l.reserved = -300; }, "reserved -300\n"},
       {"an empty last column", [](LevelRecord& l) { l.cell(18, 4) = 0; }, "#................._"},
   };
   for (const Case& c : cases) {
@@ -105,6 +106,7 @@ TEST(LevelTextWriter, RandomRecordsComeBackByteForByte) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
   for (int round = 0; round < 300; ++round) {
     LevelRecord level = BlankLevel();
+    level.reserved = static_cast<std::int16_t>(pick(0, 1) ? 0 : pick(-32768, 32767));
     std::string name;
     for (int i = pick(0, 32); i > 0; --i) {
       const int c = pick(0x20, 0xff);
@@ -140,7 +142,6 @@ TEST(LevelTextWriter, NamesWhatTheTextCannotHold) {
       {"an unknown board code", [](LevelRecord& l) { l.cell(4, 7) = 9; }, "cell 4,7 holds the code 9"},
       {"a scheme beyond 9", [](LevelRecord& l) { l.schemes.wall2 = 12; }, "scheme number 12"},
       {"a control character in the name", [](LevelRecord& l) { l.name[3] = '\n'; }, "control character 0x0A"},
-      {"the reserved field", [](LevelRecord& l) { l.reserved = 5; }, "reserved field holds 5"},
       {"an item that never shows", [](LevelRecord& l) { l.items[2] = {100, 100, 1}; }, "the cherry's delay 100"},
       {"a negative item delay", [](LevelRecord& l) { l.items[0] = {100, -5, 1}; }, "the beer's delay -5"},
   };

@@ -51,7 +51,8 @@ std::optional<int> ParseTicks(const std::string& word) {
   if (!word.empty() && word.back() == 's') {
     std::istringstream in(word.substr(0, word.size() - 1));
     double seconds = 0;
-    if (!(in >> seconds) || !in.eof() || seconds < 0) return std::nullopt;
+    // Far beyond any 16-bit tick count, so that the ticks fit in an int.
+    if (!(in >> seconds) || !in.eof() || seconds < 0 || seconds > 1e6) return std::nullopt;
     return static_cast<int>(std::lround(seconds * kTicksPerSecond));
   }
   return ParseInt(word);
@@ -99,6 +100,12 @@ private:
     if (key == "name") {
       const std::string name = Name(raw.substr(raw.find("name") + 4));
       if (name.size() > kTextFieldSize) Error("the name \"" + name + "\" is longer than 32 characters");
+      for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          Error("the name holds a control character");
+          break;
+        }
+      }
       m_out.record.name = MakeTextField(name);
       m_seen["name"] = true;
     } else if (key == "schemes") {

@@ -173,6 +173,8 @@ TEST(LevelTextWriter, TheParserTakesTheNewFormsAndStillNamesLines) {
       {head + "gobbler direction 1\n" + map, "line 9: \"direction\" needs a value"},
       {head + "gobbler at 4 256\n" + map, "a start row must be 0..255"},
       {head + "gobbler delay 40000\n" + map, "the Gobbler's delay must be -32768..32767"},
+      {"name \"a\tb\"\n" + head.substr(head.find('\n') + 1) + map, "line 1: the name holds a control character"},
+      {head + "beer delay 1e9s show 1s amount 1\n" + map, "\"delay\" of the beer is not a count of ticks"},
   };
   for (const Case& c : cases) {
     const ParsedLevel parsed = ParseLevelText(c.text);

@@ -1,6 +1,6 @@
 // level.dat shared with other programs: a second editor, a file that vanishes, files the game
 // refuses, and the questions before anything is lost.
-#include "game/core/level_loader.h"
+#include "game/world/level/level_loader.h"
 #include "shared/levelfile/level_file.h"
 #include "tests/editor/mapsmith_test_support.h"
 

@@ -157,6 +157,18 @@ void frmMapsmith::createActions() {
   // A run of No-Click Aid painting ends when the aid is turned off or on.
   connect(NoClickAid, &QAction::toggled, this, [this] { m_gesture = 0; });
 
+  // Escape drops a rectangle being dragged; the key is taken only while one is.
+  cancelRectangle = make("cancelRectangle", "Cancel Rectangle");
+  cancelRectangle->setShortcut(QKeySequence(Qt::Key_Escape));
+  cancelRectangle->setEnabled(false);
+  addAction(cancelRectangle);
+  connect(cancelRectangle, &QAction::triggered, this, [this] {
+    if (m_drag != SurfaceDrag::Rectangle) return;
+    lvlSurface->clearRectanglePreview();
+    m_drag = SurfaceDrag::Fill;  // the rest of the drag paints nothing
+    cancelRectangle->setEnabled(false);
+  });
+
   struct Spread {
     const char* name;
     const char* caption;
@@ -556,6 +568,7 @@ void frmMapsmith::surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifie
     m_gesture = 0;
     m_rectangleStart = {x, y};
     lvlSurface->setRectanglePreview(m_rectangleStart, m_rectangleStart);
+    cancelRectangle->setEnabled(true);
     return;
   }
   // A press starts a step that its drag continues; under No-Click Aid it goes on with the run.
@@ -582,6 +595,7 @@ void frmMapsmith::surfaceButtonsReleased() {
   if (m_drag == SurfaceDrag::Rectangle) {
     const QRect cells = lvlSurface->rectanglePreview();
     lvlSurface->clearRectanglePreview();
+    cancelRectangle->setEnabled(false);
     if (!cells.isEmpty()) {
       const std::int16_t tool = m_state.CurrentTool;
       const BoardCell a{cells.left(), cells.top()}, b{cells.right(), cells.bottom()};

@@ -174,6 +174,7 @@ private:
   QAction* mnuItemProp = nullptr;
   QAction* mnuLevelProp = nullptr;
   QAction* NoClickAid = nullptr;
+  QAction* cancelRectangle = nullptr;
   std::array<QAction*, 5> m_spreads{};  // spreadempty, spreadfood, spreadshiel, spreadwall1, spreadwall2
 
   QPointer<GobProp> m_gobProp;

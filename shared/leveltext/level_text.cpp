@@ -58,6 +58,39 @@ std::optional<int> ParseTicks(const std::string& word) {
   return ParseInt(word);
 }
 
+// The code points of UTF-8 text, or nothing when the bytes are not UTF-8 (then they are taken as
+// Latin-1, one byte a character, as a file written in Latin-1 would be).
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
+  std::u32string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return std::nullopt;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not UTF-8.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    out += cp;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+// A name as the level file stores it: one Latin-1 byte a character; characters beyond Latin-1
+// become '?', as the editor's name box makes them.
+std::string StoredName(const std::string& text) {
+  const auto decoded = DecodeUtf8(text);
+  if (!decoded) return text;
+  std::string name;
+  for (const char32_t cp : *decoded) name += cp <= 0xFF ? static_cast<char>(cp) : '?';
+  return name;
+}
+
 constexpr int kInt16Min = -32768;
 constexpr int kInt16Max = 32767;
 
@@ -98,7 +131,7 @@ private:
   void Statement(const std::vector<std::string>& w, std::string_view raw) {
     const std::string& key = w[0];
     if (key == "name") {
-      const std::string name = Name(raw.substr(raw.find("name") + 4));
+      const std::string name = StoredName(Name(raw.substr(raw.find("name") + 4)));
       if (name.size() > kTextFieldSize) Error("the name \"" + name + "\" is longer than 32 characters");
       for (const char c : name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
@@ -374,6 +407,10 @@ private:
 
 }  // namespace
 
-ParsedLevel ParseLevelText(std::string_view text) { return Parser(text).Run(); }
+ParsedLevel ParseLevelText(std::string_view text) {
+  // Some editors begin a UTF-8 file with a byte order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return Parser(text).Run();
+}
 
 }  // namespace gv::levels

@@ -35,6 +35,21 @@ std::string Face(const GobblerSetup& g) {
   return "direction " + std::to_string(g.startDirX) + " " + std::to_string(g.startDirY);
 }
 
+// The stored Latin-1 name as UTF-8, the encoding of the system's text editors.
+std::string Utf8(const std::string& latin1) {
+  std::string out;
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      out += c;
+    } else {
+      out += static_cast<char>(0xC0 | (byte >> 6));
+      out += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return out;
+}
+
 std::string At(std::uint8_t x, std::uint8_t y) { return " at " + std::to_string(x) + " " + std::to_string(y); }
 
 class Writer {
@@ -74,7 +89,7 @@ private:
     // Quotes keep what the plain form would lose: nothing at all, blanks at either end, a '#'.
     const bool quoted = name.empty() || Blank(name.front()) || Blank(name.back()) || name.front() == '"' ||
                         name.find('#') != std::string::npos;
-    m_text << "name     " << (quoted ? "\"" + name + "\"" : name) << "\n";
+    m_text << "name     " << (quoted ? "\"" + Utf8(name) + "\"" : Utf8(name)) << "\n";
   }
 
   void Schemes() {

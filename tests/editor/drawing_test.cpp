@@ -143,6 +143,19 @@ TEST_F(Drawing, ShiftDragPreviewsARectangleAndTheReleaseFillsIt) {
   EXPECT_EQ(Steps(), 3);
   action("editUndo")->trigger();
   EXPECT_EQ(Cell(5, 7), 4);
+
+  // Escape during the drag drops the rectangle: the release fills nothing. Escape is free again after.
+  const LevelRecord before = window->state().WorkLevel;
+  PressWith(Qt::ShiftModifier, CellPixel(10, 10));
+  Move(CellPixel(14, 12));
+  ASSERT_FALSE(surface()->rectanglePreview().isEmpty());
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_TRUE(surface()->rectanglePreview().isEmpty());
+  Move(CellPixel(15, 13));
+  EXPECT_TRUE(surface()->rectanglePreview().isEmpty());
+  ReleaseWith(Qt::ShiftModifier, CellPixel(15, 13));
+  EXPECT_EQ(window->state().WorkLevel, before);
+  EXPECT_FALSE(action("cancelRectangle")->isEnabled());
 }
 
 TEST_F(Drawing, TheToolButtonsSayHowTheyPaint) {

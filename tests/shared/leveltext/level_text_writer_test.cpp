@@ -87,7 +87,8 @@ TEST(LevelTextWriter, RecordsTheMapCannotShowComeBackThroughTheirSettings) {
       {"an empty name", [](LevelRecord& l) { l.name = MakeTextField(""); }, "name     \"\""},
       {"a name with # and quotes", [](LevelRecord& l) { l.name = MakeTextField("\"No. #1\" \"x"); }, "name     \"\"No. #1\" \"x\""},
       {"a name with blanks in front", [](LevelRecord& l) { l.name = MakeTextField("  indented"); }, "\"  indented\""},
-      {"a Latin-1 name of 32 bytes", [](LevelRecord& l) { l.name = MakeTextField("Caf\xe9 \xff 0123456789012345678901234"); }, "Caf\xe9"},
+      {"a Latin-1 name of 32 bytes, written as UTF-8",
+       [](LevelRecord& l) { l.name = MakeTextField("Caf\xe9 \xff 0123456789012345678901234"); }, "Caf\xc3\xa9 \xc3\xbf 01"},
       {"the unused first field", [](LevelRecord& l) { l.reserved = -300; }, "reserved -300\n"},
       {"an empty last column", [](LevelRecord& l) { l.cell(18, 4) = 0; }, "#................._"},
   };
@@ -187,6 +188,26 @@ TEST(LevelTextWriter, TheParserTakesTheNewFormsAndStillNamesLines) {
     for (const std::string& e : parsed.errors) found = found || e.find(c.error) != std::string::npos;
     EXPECT_TRUE(found) << "expected \"" << c.error << "\", first error: " << FirstError(parsed);
   }
+  // Names are UTF-8, as text editors write them, or Latin-1 when they are not UTF-8; the record
+  // holds Latin-1. A byte order mark in front is skipped.
+  struct Name {
+    std::string text;
+    std::string stored;
+  };
+  const std::string rest = head.substr(head.find('\n') + 1) + map;
+  for (const Name& n : {Name{"Caf\xc3\xa9 \xe2\x9c\x93", "Caf\xe9 ?"}, Name{"Caf\xe9", "Caf\xe9"},
+                        Name{"\xc3\x28 broken", "\xc3\x28 broken"}, Name{"\xe2\x82", "\xe2\x82"},
+                        Name{"\xc0\xaf overlong", "\xc0\xaf overlong"},
+                        Name{std::string(33, 'x').replace(0, 2, "\xc3\xa9"), "\xe9" + std::string(31, 'x')}}) {
+    const ParsedLevel parsed = ParseLevelText("name " + n.text + "\n" + rest);
+    ASSERT_TRUE(parsed.ok()) << FirstError(parsed);
+    EXPECT_EQ(TrimmedFieldText(parsed.record.name), n.stored);
+    ExpectRoundTrip(parsed.record);
+  }
+  const ParsedLevel bom = ParseLevelText("\xEF\xBB\xBF" + settings);
+  EXPECT_TRUE(bom.ok()) << FirstError(bom);
+  EXPECT_EQ(bom.record, Playable());
+
   // Values the text now takes are still judged by the rules levelc applies.
   LevelRecord slow = Playable();
   slow.gobbler.moveDelay = 1001;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# CPU used by the real Mapsmith under Xvfb: idle, and while painting with No-Click Aid.
+# CPU used by the real Mapsmith under Xvfb: idle, while painting with No-Click Aid, and while
+# dragging across the surface with a button held.
 #
 #   bench/editor_cpu.sh [BUILD_DIR] [SECONDS]      (defaults: build/release, 15)
 #
@@ -63,6 +64,24 @@ done
 b=$(ticks $pid); stop=$(date +%s.%N)
 took=$(awk -v a="$start" -v b="$stop" 'BEGIN { printf "%.2f", b - a }')
 echo "Mapsmith painting, ${took} s:      $(share $((b - a)) "$took") % of one core ($moves moves, $(awk -v m=$moves -v t=$took 'BEGIN { printf "%.0f", m / t }') per second)"
+
+# Dragging: No-Click Aid off, the Food tool, the button held, the pointer jumping from one side of
+# the surface to the other, so that every move paints the whole line of cells it crosses.
+xdotool key F8
+xdotool mousemove --window "$w" 25 45 click 1
+xdotool mousemove --window "$w" 140 100 mousedown 1
+moves=0
+a=$(ticks $pid); start=$(date +%s.%N); end=$(awk -v s="$start" -v d="$seconds" 'BEGIN { printf "%.3f", s + d }')
+while kill -0 $pid 2>/dev/null && awk -v e="$end" -v n="$(date +%s.%N)" 'BEGIN { exit !(n < e) }'; do
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$w" $((140 + 400 * (moves % 2))) $((100 + (moves * 7) % 400))
+    moves=$((moves + 1))
+  done
+done
+b=$(ticks $pid); stop=$(date +%s.%N)
+xdotool mouseup 1
+took=$(awk -v a="$start" -v b="$stop" 'BEGIN { printf "%.2f", b - a }')
+echo "Mapsmith dragging, ${took} s:      $(share $((b - a)) "$took") % of one core ($moves moves across the surface, $(awk -v m=$moves -v t=$took 'BEGIN { printf "%.0f", m / t }') per second)"
 kill -0 $pid 2>/dev/null || { echo "Mapsmith ended during the run"; exit 1; }
 kill $pid; wait $pid 2>/dev/null
 exit 0

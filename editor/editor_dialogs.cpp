@@ -49,6 +49,17 @@ QString ChooseFile(QWidget* parent, const QString& title, const QString& folder,
   return files.isEmpty() ? QString() : files.front();
 }
 
+QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) {
+  QFileDialog dialog(parent, title, suggested, filter);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("txt");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.front();
+}
+
 }  // namespace
 
 QString PictureProblem(const std::string& error) {
@@ -58,6 +69,6 @@ QString PictureProblem(const std::string& error) {
   return text;
 }
 
-EditorDialogs StandardEditorDialogs() { return {AskYesNo, Warn, ChooseFile, ConfirmLoss, Inform}; }
+EditorDialogs StandardEditorDialogs() { return {AskYesNo, Warn, ChooseFile, ConfirmLoss, Inform, ChooseSaveFile}; }
 
 }  // namespace gv

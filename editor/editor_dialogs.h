@@ -20,6 +20,10 @@ struct EditorDialogs {
   std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirmLoss;
   /// A warning that does not wait for an answer: the program goes on while it is shown.
   std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
+  /// The file-save dialog, starting at `suggested` (a folder and a file name); it asks before an
+  /// existing file is replaced. The chosen file's full path, or empty when cancelled.
+  std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>
+      chooseSaveFile;
 };
 
 /// Message boxes and Qt's file dialog.

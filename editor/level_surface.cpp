@@ -1,6 +1,7 @@
 #include "editor/level_surface.h"
 
 #include <QMouseEvent>
+#include <algorithm>
 #include <QPainter>
 #include <QRegion>
 
@@ -43,20 +44,58 @@ void LevelSurface::showChange(const LevelRecord& before) {
   if (!cells.isEmpty()) update(cells);
 }
 
+void LevelSurface::setRectanglePreview(BoardCell a, BoardCell b) {
+  const QRect board(0, 0, kGridSize, kGridSize);
+  // Built from the smaller and larger corner: QRect::normalized() leaves a rect one cell back empty.
+  const QRect cells = QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y))) & board;
+  if (cells == m_preview) return;
+  update(PixelsOf(m_preview));
+  m_preview = cells;
+  update(PixelsOf(m_preview));
+}
+
+void LevelSurface::clearRectanglePreview() {
+  update(PixelsOf(m_preview));
+  m_preview = {};
+}
+
+QRect LevelSurface::PixelsOf(const QRect& cells) {
+  return cells.isEmpty() ? QRect() : QRect(cells.x() * kCellPixels, cells.y() * kCellPixels,
+                                           cells.width() * kCellPixels, cells.height() * kCellPixels);
+}
+
 void LevelSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   DrawEditorSurface(painter, m_state.WorkLevel, m_sprites, m_schemes, m_showChar);
+  if (!m_preview.isEmpty()) {
+    // A veil and a dashed frame: the cells show through, so the designer sees what gets covered.
+    const QRect pixels = PixelsOf(m_preview);
+    painter.fillRect(pixels, QColor(255, 255, 255, 70));
+    painter.setPen(QPen(Qt::white, 2, Qt::DashLine));
+    painter.drawRect(pixels.adjusted(1, 1, -1, -1));
+  }
 }
 
 void LevelSurface::mousePressEvent(QMouseEvent* event) {
   const QPointF p = event->position();
-  emit cellPressed(CellIndexOf(p.x()), CellIndexOf(p.y()));
+  // A second button joins the drag under way.
+  if (event->buttons() == event->button()) {
+    m_dragFrom = p;
+    emit cellPressed(CellIndexOf(p.x()), CellIndexOf(p.y()), event->modifiers());
+  }
   event->accept();
 }
 
 void LevelSurface::mouseMoveEvent(QMouseEvent* event) {
   const QPointF p = event->position();
+  if (event->buttons() != Qt::NoButton) {
+    const std::vector<BoardCell> cells =
+        CellsCrossed(m_dragFrom.x() / kCellPixels, m_dragFrom.y() / kCellPixels, p.x() / kCellPixels, p.y() / kCellPixels);
+    m_dragFrom = p;
+    // The first cell is where the last report already was.
+    for (std::size_t i = 1; i < cells.size(); ++i) emit cellDragged(cells[i].x, cells[i].y);
+  }
   emit cellMoved(CellIndexOf(p.x()), CellIndexOf(p.y()));
   event->accept();
 }

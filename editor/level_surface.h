@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "editor/board_tools.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/mapsmith_state.h"
 
@@ -19,10 +20,19 @@ public:
   bool showCharacters() const { return m_showChar; }
   /// The working level changed from `before`: repaints what the change shows.
   void showChange(const LevelRecord& before);
+  /// Marks the cells of the rectangle with corners `a` and `b` (what a rectangle fill would cover).
+  void setRectanglePreview(BoardCell a, BoardCell b);
+  void clearRectanglePreview();
+  /// The marked rectangle on the board (empty when none).
+  QRect rectanglePreview() const { return m_preview; }
 
 signals:
-  /// A mouse button went down over cell (x, y) (indices may lie outside the board).
-  void cellPressed(int x, int y);
+  /// The first mouse button went down over cell (x, y) (indices may lie outside the board), with
+  /// the keyboard modifiers held at that moment.
+  void cellPressed(int x, int y, Qt::KeyboardModifiers modifiers);
+  /// With a button held the pointer went on into cell (x, y): one signal for every cell the
+  /// straight line from the previous position crosses, so that a fast drag leaves no gap.
+  void cellDragged(int x, int y);
   /// The mouse moved over cell (x, y), with or without buttons held.
   void cellMoved(int x, int y);
   /// The last held mouse button went up.
@@ -38,10 +48,14 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  static QRect PixelsOf(const QRect& cells);
+
   const MapsmithState& m_state;
   const EditorSprites& m_sprites;
   const SchemePictures& m_schemes;
   bool m_showChar = false;
+  QPointF m_dragFrom;  // where the pointer was last seen while a button was held
+  QRect m_preview;     // the rectangle fill's cells, in cells
 };
 
 }  // namespace gv

@@ -4,7 +4,9 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImageReader>
@@ -23,6 +25,7 @@
 #include "editor/item_prop.h"
 #include "editor/level_commands.h"
 #include "editor/level_prop.h"
+#include "editor/level_text_files.h"
 #include "editor/property_window.h"
 #include "editor/level_surface.h"
 #include "shared/levelfile/game_refusals.h"
@@ -33,6 +36,8 @@ namespace gv {
 namespace {
 
 constexpr QSize kToolPictureSize(22, 22);
+
+constexpr const char* kLevelTextFilter = "Level texts (*.txt);;All files (*)";
 
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
 
@@ -72,7 +77,7 @@ PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string
 frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
-      m_programFolder(programFolder), m_dialogs(std::move(dialogs)) {
+      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_textFolder(QDir::homePath()) {
   setObjectName("frmMapsmith");
   setWindowTitle(kMapsmithTitle);
   InitPaths(m_state, ToPath(m_programFolder));
@@ -104,6 +109,10 @@ void frmMapsmith::createActions() {
   };
   exitAction = make("exit", "&Exit");
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
+  fileImport = make("fileImport", QString::fromUtf8("&Import Level\u2026"));
+  connect(fileImport, &QAction::triggered, this, &frmMapsmith::ImportLevel);
+  fileExport = make("fileExport", QString::fromUtf8("E&xport Level\u2026"));
+  connect(fileExport, &QAction::triggered, this, &frmMapsmith::ExportLevel);
 
   // Qt's undo actions name the step: "&Undo Spread Food".
   editUndo = m_history.stack()->createUndoAction(this, "&Undo");
@@ -123,6 +132,10 @@ void frmMapsmith::createActions() {
   connect(insBelow, &QAction::triggered, this, [this] { InsertLevel(false); });
   lvlDelete = make("lvlDelete", "&Delete");
   connect(lvlDelete, &QAction::triggered, this, &frmMapsmith::DeleteLevel);
+  lvlMoveUp = make("lvlMoveUp", "Move &Up");
+  connect(lvlMoveUp, &QAction::triggered, this, [this] { MoveLevel(true); });
+  lvlMoveDown = make("lvlMoveDown", "Move Do&wn");
+  connect(lvlMoveDown, &QAction::triggered, this, [this] { MoveLevel(false); });
 
   showChar = make("showChar", "&Characters");
   showChar->setCheckable(true);
@@ -143,6 +156,18 @@ void frmMapsmith::createActions() {
   NoClickAid->setShortcut(QKeySequence(Qt::Key_F8));
   // A run of No-Click Aid painting ends when the aid is turned off or on.
   connect(NoClickAid, &QAction::toggled, this, [this] { m_gesture = 0; });
+
+  // Escape drops a rectangle being dragged; the key is taken only while one is.
+  cancelRectangle = make("cancelRectangle", "Cancel Rectangle");
+  cancelRectangle->setShortcut(QKeySequence(Qt::Key_Escape));
+  cancelRectangle->setEnabled(false);
+  addAction(cancelRectangle);
+  connect(cancelRectangle, &QAction::triggered, this, [this] {
+    if (m_drag != SurfaceDrag::Rectangle) return;
+    lvlSurface->clearRectanglePreview();
+    m_drag = SurfaceDrag::Fill;  // the rest of the drag paints nothing
+    cancelRectangle->setEnabled(false);
+  });
 
   struct Spread {
     const char* name;
@@ -168,6 +193,9 @@ void frmMapsmith::createMenus() {
     return m;
   };
   file = menu(nullptr, "file", "&File");
+  file->addAction(fileImport);
+  file->addAction(fileExport);
+  file->addSeparator()->setObjectName("fileSep0");
   file->addAction(exitAction);
 
   edit = menu(nullptr, "edit", "&Edit");
@@ -182,6 +210,9 @@ void frmMapsmith::createMenus() {
   lvlInsert->addAction(insAbove);
   lvlInsert->addAction(insBelow);
   mnuLevel->addAction(lvlDelete);
+  mnuLevel->addSeparator()->setObjectName("sep1");
+  mnuLevel->addAction(lvlMoveUp);
+  mnuLevel->addAction(lvlMoveDown);
 
   view = menu(nullptr, "view", "&View");
   view->addAction(showChar);
@@ -228,6 +259,7 @@ void frmMapsmith::createToolBar() {
     action->setObjectName(QString::fromLatin1(buttons[i].name));
     action->setCheckable(true);
     action->setChecked(buttons[i].tool == m_state.CurrentTool);
+    action->setToolTip(FromStd(ToolTipText(buttons[i].label, buttons[i].tool)));
     tools->addAction(action);
     const std::int16_t tool = buttons[i].tool;
     connect(action, &QAction::triggered, this, [this, tool] { m_state.CurrentTool = tool; });
@@ -251,18 +283,17 @@ void frmMapsmith::createCentralWidgets() {
   // Stored names keep their trailing blanks; clip rather than elide them.
   lvlView->setTextElideMode(Qt::ElideNone);
   lvlView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  connect(lvlView, &QTreeWidget::itemSelectionChanged, this, &frmMapsmith::updateMoveActions);
   connect(lvlView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { lvlViewNodeClick(item); });
 
   lvlSurface = new LevelSurface(m_state, m_sprites, m_schemes, central);
   lvlSurface->setObjectName("lvlSurface");
   lvlSurface->move(128, 10);
   connect(lvlSurface, &LevelSurface::cellPressed, this, &frmMapsmith::surfaceCellPressed);
+  connect(lvlSurface, &LevelSurface::cellDragged, this, &frmMapsmith::surfaceCellDragged);
   connect(lvlSurface, &LevelSurface::cellMoved, this, &frmMapsmith::surfaceCellMoved);
-  // A press-and-drag ends with the last button; a No-Click Aid run where the pointer leaves the
-  // surface, or with the aid turned off.
-  connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] {
-    if (!NoClickAid->isChecked()) m_gesture = 0;
-  });
+  connect(lvlSurface, &LevelSurface::buttonsReleased, this, &frmMapsmith::surfaceButtonsReleased);
+  // A No-Click Aid run ends where the pointer leaves the surface, or with the aid turned off.
   connect(lvlSurface, &LevelSurface::pointerLeft, this, [this] {
     if (QGuiApplication::mouseButtons() == Qt::NoButton) m_gesture = 0;
   });
@@ -356,6 +387,14 @@ int frmMapsmith::SelectedLevelNumber() const {
 void frmMapsmith::setLevelMenuEnabled(bool enabled) {
   mnuLevel->menuAction()->setEnabled(enabled);
   mnuLevel->setEnabled(enabled);
+  updateMoveActions();
+}
+
+void frmMapsmith::updateMoveActions() {
+  // The first level has none above it, the last none below.
+  const int s = SelectedLevelNumber();
+  lvlMoveUp->setEnabled(s > 1);
+  lvlMoveDown->setEnabled(s > 0 && s < m_state.ListedLevelCount);
 }
 
 void frmMapsmith::lvlViewNodeClick(QTreeWidgetItem* item) {
@@ -443,6 +482,21 @@ void frmMapsmith::DeleteLevel() {
                 "The level was deleted, but the level list could not be read again.");
 }
 
+void frmMapsmith::MoveLevel(bool up) {
+  const int s = SelectedLevelNumber();
+  const int other = up ? s - 1 : s + 1;
+  if (s == 0 || other < 1 || other > m_state.ListedLevelCount) return;
+  const FileStatus status = m_listed.SwapLevels(s, other, m_faults);
+  if (status) m_history.Renumber([s, other](int n) { return n == s ? other : n == other ? s : n; });
+  const bool moved = finishCommand(status, QStringLiteral("Level %1 was not moved.").arg(s),
+                                   "The level file and the list are unchanged.",
+                                   "The level was moved, but the level list could not be read again.");
+  if (!moved || other > lvlView->topLevelItemCount()) return;
+  // The moved level stays selected, so that the next move needs no new click.
+  lvlView->setCurrentItem(lvlView->topLevelItem(other - 1));
+  setLevelMenuEnabled(true);
+}
+
 void frmMapsmith::reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged) {
   QString text = what + "\n\n" + FromStd(status.Message());
   if (!unchanged.isEmpty()) text += "\n\n" + unchanged;
@@ -499,18 +553,58 @@ QImage frmMapsmith::ToolPicture(int k) const {
   return m_toolPictures[static_cast<std::size_t>(k - 1)];
 }
 
-void frmMapsmith::surfaceCellPressed(int x, int y) {
+void frmMapsmith::surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers) {
+  const std::int16_t tool = m_state.CurrentTool;
+  if (modifiers & Qt::ControlModifier) {
+    // Ctrl+click fills the clicked cell's area, one step of its own; the drag that follows paints nothing.
+    m_drag = SurfaceDrag::Fill;
+    m_gesture = 0;
+    m_history.Change(FromStd(FillStepName(tool)), [=](LevelRecord& level) { FloodFill(level, x, y, tool); });
+    return;
+  }
+  if (modifiers & Qt::ShiftModifier) {
+    // Shift+drag marks a rectangle, which the release fills.
+    m_drag = SurfaceDrag::Rectangle;
+    m_gesture = 0;
+    m_rectangleStart = {x, y};
+    lvlSurface->setRectanglePreview(m_rectangleStart, m_rectangleStart);
+    cancelRectangle->setEnabled(true);
+    return;
+  }
   // A press starts a step that its drag continues; under No-Click Aid it goes on with the run.
+  m_drag = SurfaceDrag::Paint;
   if (!NoClickAid->isChecked() || m_gesture == 0) m_gesture = m_history.NewGesture();
   paintCell(x, y, m_gesture);
 }
 
+void frmMapsmith::surfaceCellDragged(int x, int y) {
+  if (m_drag == SurfaceDrag::Paint) paintCell(x, y, m_gesture);
+}
+
 void frmMapsmith::surfaceCellMoved(int x, int y) {
-  if (NoClickAid->isChecked()) {
+  if (m_drag == SurfaceDrag::Rectangle) {
+    lvlSurface->setRectanglePreview(m_rectangleStart, {x, y});
+  } else if (NoClickAid->isChecked() && m_drag != SurfaceDrag::Fill) {
     if (m_gesture == 0) m_gesture = m_history.NewGesture();
     paintCell(x, y, m_gesture);
   }
   m_positionPanel->setText(FromStd(CellPositionText(x, y)));
+}
+
+void frmMapsmith::surfaceButtonsReleased() {
+  if (m_drag == SurfaceDrag::Rectangle) {
+    const QRect cells = lvlSurface->rectanglePreview();
+    lvlSurface->clearRectanglePreview();
+    cancelRectangle->setEnabled(false);
+    if (!cells.isEmpty()) {
+      const std::int16_t tool = m_state.CurrentTool;
+      const BoardCell a{cells.left(), cells.top()}, b{cells.right(), cells.bottom()};
+      m_history.Change(FromStd(RectangleStepName(tool)), [=](LevelRecord& level) { FillRectangle(level, a, b, tool); });
+    }
+  }
+  // A press-and-drag ends with the last button; a No-Click Aid run goes on.
+  if (m_drag != SurfaceDrag::Paint || !NoClickAid->isChecked()) m_gesture = 0;
+  m_drag = SurfaceDrag::None;
 }
 
 void frmMapsmith::paintCell(int x, int y, GestureId gesture) {
@@ -524,15 +618,43 @@ void frmMapsmith::spread(std::int16_t code) {
 
 void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
   lvlSurface->showChange(before);
-  if (kind != LevelChangeKind::History) return;
   // Undo and Redo: the tools and every open window show the level as it is now. (A Select leaves
   // the property windows as they are, and the scheme window refreshes after its own picks.)
+  if (kind == LevelChangeKind::History) showWholeLevel(before);
+}
+
+void frmMapsmith::showWholeLevel(const LevelRecord& before) {
   if (before.schemes != m_state.WorkLevel.schemes) {
     if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
     if (m_schemeWindow) m_schemeWindow->showLevel();
   }
   for (PropertyWindow* window : propertyWindows()) {
     if (window) window->showLevel();
+  }
+}
+
+void frmMapsmith::ImportLevel() {
+  const QString chosen = m_dialogs.chooseFile(this, "Import Level", m_textFolder, kLevelTextFilter);
+  if (chosen.isEmpty()) return;
+  m_textFolder = QFileInfo(chosen).absolutePath();
+  const ImportedLevel imported = ImportLevelText(ToPath(chosen));
+  if (!imported.level) {
+    m_dialogs.warn(this, kMapsmithTitle,
+                   "The level was not imported.\n\n" + FromStd(imported.problem) + "\n\nThe surface is unchanged.");
+    return;
+  }
+  const LevelRecord before = m_state.WorkLevel;
+  // One step, so that Undo brings back the work the import replaced.
+  if (m_history.Change("Import Level", [&](LevelRecord& level) { level = *imported.level; })) showWholeLevel(before);
+}
+
+void frmMapsmith::ExportLevel() {
+  const QString suggested = QDir(m_textFolder).filePath(FromStd(LevelTextFileName(m_state.WorkLevel)));
+  const QString chosen = m_dialogs.chooseSaveFile(this, "Export Level", suggested, kLevelTextFilter);
+  if (chosen.isEmpty()) return;
+  m_textFolder = QFileInfo(chosen).absolutePath();
+  if (const std::string problem = ExportLevelText(ToPath(chosen), m_state.WorkLevel); !problem.empty()) {
+    m_dialogs.warn(this, kMapsmithTitle, "The level was not exported.\n\n" + FromStd(problem));
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/board_tools.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
 #include "editor/mapsmith_state.h"
@@ -61,6 +62,13 @@ public:
   void SaveLevel();
   void InsertLevel(bool above);
   void DeleteLevel();
+  /// Swaps the selected level with the one above (`up`) or below it; the moved level stays selected.
+  void MoveLevel(bool up);
+
+  /// File > Import Level: a level text onto the surface, as one undo step.
+  void ImportLevel();
+  /// File > Export Level: the surface's level as a level text.
+  void ExportLevel();
 
   /// Renews the five tool pictures and the scheme pictures from the working level's schemes. On
   /// failure all pictures stay as they were and the result names the file.
@@ -87,6 +95,8 @@ private:
   void createStatusBar();
 
   void workLevelChanged(const LevelRecord& before, LevelChangeKind kind);
+  // The tools and every open window show the whole working level afresh.
+  void showWholeLevel(const LevelRecord& before);
   void showSurfaceState();
   // After a command found the file changed by another program: says so and lists the file anew.
   void reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged);
@@ -98,11 +108,14 @@ private:
   bool surfaceHasUnsavedWork();
 
   void setLevelMenuEnabled(bool enabled);
+  void updateMoveActions();
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
-  void surfaceCellPressed(int x, int y);
+  void surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers);
+  void surfaceCellDragged(int x, int y);
   void surfaceCellMoved(int x, int y);
+  void surfaceButtonsReleased();
   void paintCell(int x, int y, GestureId gesture);
   void spread(std::int16_t code);
   void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
@@ -120,10 +133,15 @@ private:
   ListedLevelFile m_listed;  // what the list was read from
   std::vector<std::string> m_toldRefusals;  // what the designer was last told the game refuses
   GestureId m_gesture = 0;  // the painting gesture under way (a press-and-drag, a No-Click Aid run)
+  // What the mouse button held on the surface does: paint, nothing more after a fill, a rectangle.
+  enum class SurfaceDrag { None, Paint, Fill, Rectangle };
+  SurfaceDrag m_drag = SurfaceDrag::None;
+  BoardCell m_rectangleStart;
   EditorSprites m_sprites;
   SchemePictures m_schemes;
   std::array<QImage, 5> m_toolPictures;  // SchemeList
   AtomicWriteFaults m_faults;
+  QString m_textFolder;  // where Import and Export last went
 
   QToolBar* Toolbar = nullptr;
   std::array<QAction*, 5> m_toolButtons{};
@@ -142,6 +160,8 @@ private:
   QMenu* spreadMenu = nullptr;
 
   QAction* exitAction = nullptr;
+  QAction* fileImport = nullptr;
+  QAction* fileExport = nullptr;
   QAction* editUndo = nullptr;
   QAction* editRedo = nullptr;
   QAction* lvlSelect = nullptr;
@@ -149,6 +169,8 @@ private:
   QAction* insAbove = nullptr;
   QAction* insBelow = nullptr;
   QAction* lvlDelete = nullptr;
+  QAction* lvlMoveUp = nullptr;
+  QAction* lvlMoveDown = nullptr;
   QAction* showChar = nullptr;
   QAction* lvlSchemes = nullptr;
   QAction* mnuGobProp = nullptr;
@@ -156,6 +178,7 @@ private:
   QAction* mnuItemProp = nullptr;
   QAction* mnuLevelProp = nullptr;
   QAction* NoClickAid = nullptr;
+  QAction* cancelRectangle = nullptr;
   std::array<QAction*, 5> m_spreads{};  // spreadempty, spreadfood, spreadshiel, spreadwall1, spreadwall2
 
   QPointer<GobProp> m_gobProp;

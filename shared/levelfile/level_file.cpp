@@ -211,6 +211,19 @@ FileStatus DeleteFrom(FileImage& f, const fs::path& file, int s) {
   return FileStatus::Ok();
 }
 
+FileStatus SwapIn(FileImage& f, const fs::path& file, int a, int b) {
+  const int c = f.Header().levelCount;
+  if (a < 1 || a > c) return NoSuchLevel(file, a, c);
+  if (b < 1 || b > c) return NoSuchLevel(file, b, c);
+  for (int k : {a, b}) {
+    if (FileStatus present = f.RequireLevels(k, k); !present) return present;
+  }
+  const RecordBytes first = f.Get(a + 1);
+  f.Put(a + 1, f.Get(b + 1));
+  f.Put(b + 1, first);
+  return FileStatus::Ok();
+}
+
 }  // namespace
 
 FileResult<LevelFileHeader> ReadLevelHeader(const fs::path& file) {
@@ -305,6 +318,11 @@ FileStatus InsertLevel(const fs::path& file, int p, const LevelRecord& level, co
 
 FileStatus DeleteLevel(const fs::path& file, int s, const AtomicWriteFaults& faults) {
   return Transact(file, nullptr, /*createWhenMissing=*/false, faults, [&](FileImage& f) { return DeleteFrom(f, file, s); });
+}
+
+FileStatus SwapLevels(const fs::path& file, int a, int b, const AtomicWriteFaults& faults) {
+  return Transact(file, nullptr, /*createWhenMissing=*/false, faults,
+                  [&](FileImage& f) { return SwapIn(f, file, a, b); });
 }
 
 FileResult<ListedLevelFile> ListedLevelFile::Read(const fs::path& file) {
@@ -402,6 +420,11 @@ FileStatus ListedLevelFile::InsertLevel(int p, const LevelRecord& level, const A
 FileStatus ListedLevelFile::DeleteLevel(int s, const AtomicWriteFaults& faults) const {
   return Transact(m_file, &m_snapshot, /*createWhenMissing=*/false, faults,
                   [&](FileImage& f) { return DeleteFrom(f, m_file, s); });
+}
+
+FileStatus ListedLevelFile::SwapLevels(int a, int b, const AtomicWriteFaults& faults) const {
+  return Transact(m_file, &m_snapshot, /*createWhenMissing=*/false, faults,
+                  [&](FileImage& f) { return SwapIn(f, m_file, a, b); });
 }
 
 }  // namespace gv

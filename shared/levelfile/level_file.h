@@ -63,6 +63,9 @@ FileStatus InsertLevel(const std::filesystem::path& file, int p, const LevelReco
 /// towards the front. The file keeps its length, so the former last record stays behind the end.
 FileStatus DeleteLevel(const std::filesystem::path& file, int s, const AtomicWriteFaults& faults = {});
 
+/// Swaps levels a and b (both 1..count): one atomic write, the count and every other record unchanged.
+FileStatus SwapLevels(const std::filesystem::path& file, int a, int b, const AtomicWriteFaults& faults = {});
+
 /// What a level list was read from: the file's identity, its header and the names listed.
 struct LevelFileSnapshot {
   bool exists = false;  // false: the file was missing when the list was read
@@ -98,6 +101,7 @@ public:
   FileStatus SaveLevel(int n, const LevelRecord& level, const AtomicWriteFaults& faults = {}) const;
   FileStatus InsertLevel(int p, const LevelRecord& level = BlankLevel(), const AtomicWriteFaults& faults = {}) const;
   FileStatus DeleteLevel(int s, const AtomicWriteFaults& faults = {}) const;
+  FileStatus SwapLevels(int a, int b, const AtomicWriteFaults& faults = {}) const;
 
 private:
   std::filesystem::path m_file;

@@ -12,6 +12,8 @@ constexpr std::array<std::array<int, 2>, 4> kSteps{{{0, -1}, {0, 1}, {-1, 0}, {1
 constexpr std::array<const char*, 4> kGhostNames{"red", "cyan", "green", "yellow"};
 constexpr std::array<const char*, 4> kItemNames{"beer", "berry", "cherry", "life"};
 
+constexpr int kMaxStepDelay = 1000;
+
 bool Inside(int x, int y) { return x >= 0 && x < kGridSize && y >= 0 && y < kGridSize; }
 
 }  // namespace
@@ -74,6 +76,9 @@ std::vector<std::string> LevelProblems(const LevelRecord& level) {
       problem(std::to_string(open - reached) + " open cells cannot be reached from the Gobbler's start");
   }
   if (gob.moveDelay < 1 || gob.drunkMoveDelay < 1) problem("the Gobbler's step delays must be at least 1");
+  // The game adds the speed setting to every step delay, in 16 bits.
+  if (gob.moveDelay > kMaxStepDelay || gob.drunkMoveDelay > kMaxStepDelay)
+    problem("the Gobbler's step delays must be at most " + std::to_string(kMaxStepDelay));
   // The ghosts blink during the last 20 steps of a shield; a shorter one would only blink.
   if (gob.shieldTime <= 20) problem("the shield lasts 20 steps or less");
   if (gob.drunkTime < 1) problem("a drunk time of 0 would last until the next life");
@@ -90,6 +95,8 @@ std::vector<std::string> LevelProblems(const LevelRecord& level) {
     for (const auto& s : kSteps) canMove = canMove || !IsWallCell(level, ghost.startX + s[0], ghost.startY + s[1]);
     if (!canMove) problem(who + " is walled in");
     if (ghost.moveDelay < 1) problem(who + "'s step delay must be at least 1");
+    if (ghost.moveDelay > kMaxStepDelay || ghost.sickMoveDelay > kMaxStepDelay)
+      problem(who + "'s step delays must be at most " + std::to_string(kMaxStepDelay));
     if (ghost.sickMoveDelay <= ghost.moveDelay) problem(who + " must be slower while sick");
   }
 

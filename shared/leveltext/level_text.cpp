@@ -51,11 +51,48 @@ std::optional<int> ParseTicks(const std::string& word) {
   if (!word.empty() && word.back() == 's') {
     std::istringstream in(word.substr(0, word.size() - 1));
     double seconds = 0;
-    if (!(in >> seconds) || !in.eof() || seconds < 0) return std::nullopt;
+    // Far beyond any 16-bit tick count, so that the ticks fit in an int.
+    if (!(in >> seconds) || !in.eof() || seconds < 0 || seconds > 1e6) return std::nullopt;
     return static_cast<int>(std::lround(seconds * kTicksPerSecond));
   }
   return ParseInt(word);
 }
+
+// The code points of UTF-8 text, or nothing when the bytes are not UTF-8 (then they are taken as
+// Latin-1, one byte a character, as a file written in Latin-1 would be).
+std::optional<std::u32string> DecodeUtf8(std::string_view bytes) {
+  std::u32string out;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= bytes.size()) return std::nullopt;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return std::nullopt;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    // Overlong forms and surrogates are not UTF-8.
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    out += cp;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+// A name as the level file stores it: one Latin-1 byte a character; characters beyond Latin-1
+// become '?', as the editor's name box makes them.
+std::string StoredName(const std::string& text) {
+  const auto decoded = DecodeUtf8(text);
+  if (!decoded) return text;
+  std::string name;
+  for (const char32_t cp : *decoded) name += cp <= 0xFF ? static_cast<char>(cp) : '?';
+  return name;
+}
+
+constexpr int kInt16Min = -32768;
+constexpr int kInt16Max = 32767;
 
 constexpr std::array<const char*, 4> kGhostNames{"red", "cyan", "green", "yellow"};
 constexpr std::array<const char*, 4> kItemNames{"beer", "berry", "cherry", "life"};
@@ -94,9 +131,14 @@ private:
   void Statement(const std::vector<std::string>& w, std::string_view raw) {
     const std::string& key = w[0];
     if (key == "name") {
-      const std::string name = Trim(StripComment(raw).substr(raw.find("name") + 4));
-      if (name.empty()) Error("the name is empty");
+      const std::string name = StoredName(Name(raw.substr(raw.find("name") + 4)));
       if (name.size() > kTextFieldSize) Error("the name \"" + name + "\" is longer than 32 characters");
+      for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+          Error("the name holds a control character");
+          break;
+        }
+      }
       m_out.record.name = MakeTextField(name);
       m_seen["name"] = true;
     } else if (key == "schemes") {
@@ -110,6 +152,9 @@ private:
       for (int g = 0; g < 4; ++g)
         if (w[1] == kGhostNames[static_cast<std::size_t>(g)]) return Ghost(w, 2, g, true);
       Error("unknown ghost colour \"" + w[1] + "\"");
+    } else if (key == "reserved") {
+      if (w.size() != 2) return Error("\"reserved\" needs one number");
+      if (auto v = Int16(w[1], kInt16Min, kInt16Max, "the reserved field")) m_out.record.reserved = *v;
     } else if (key == "map") {
       Map();
     } else {
@@ -117,6 +162,24 @@ private:
         if (key == kItemNames[static_cast<std::size_t>(k)]) return Item(w, k);
       Error("unknown keyword \"" + key + "\"");
     }
+  }
+
+  // The name after "name": the rest of the line, or in quotes (which may hold '#', blanks at either
+  // end, or nothing) up to the line's last quote.
+  std::string Name(std::string_view rest) {
+    const auto open = rest.find_first_not_of(" \t");
+    if (open == std::string_view::npos || rest[open] != '"') {
+      std::string name = Trim(StripComment(rest));
+      if (name.empty()) Error("the name is empty");
+      return name;
+    }
+    const auto close = rest.rfind('"');
+    if (close == open) {
+      Error("the name's closing quote is missing");
+      return {};
+    }
+    if (!Trim(StripComment(rest.substr(close + 1))).empty()) Error("text after the quoted name");
+    return std::string(rest.substr(open + 1, close - open - 1));
   }
 
   void Schemes(const std::vector<std::string>& w) {
@@ -163,7 +226,8 @@ private:
 
   void Gobbler(const std::vector<std::string>& w) {
     GobblerSetup& g = m_out.record.gobbler;
-    Pairs(w, 1, {{"delay", 1}, {"drunk", 1}, {"shield", 1}, {"drunktime", 1}, {"face", 1}},
+    // Values take any number their field holds; whether the game can play them is the rules' matter.
+    Pairs(w, 1, {{"delay", 1}, {"drunk", 1}, {"shield", 1}, {"drunktime", 1}, {"face", 1}, {"direction", 2}, {"at", 2}},
           [&](const std::string& key, const std::vector<std::string>& a) {
             if (key == "face") {
               static const std::map<std::string, std::pair<int, int>> faces{
@@ -172,16 +236,28 @@ private:
               if (f == faces.end()) return Error("\"face\" is up, down, left or right, not \"" + a[0] + "\"");
               g.startDirX = static_cast<std::int16_t>(f->second.first);
               g.startDirY = static_cast<std::int16_t>(f->second.second);
+            } else if (key == "direction") {
+              const auto x = Int16(a[0], kInt16Min, kInt16Max, "a direction's x");
+              const auto y = Int16(a[1], kInt16Min, kInt16Max, "a direction's y");
+              if (x && y) {
+                g.startDirX = *x;
+                g.startDirY = *y;
+              }
+            } else if (key == "at") {
+              const auto x = Int16(a[0], 0, 255, "a start column");
+              const auto y = Int16(a[1], 0, 255, "a start row");
+              if (x && y) m_gobblerAt = {{static_cast<std::uint8_t>(*x), static_cast<std::uint8_t>(*y)}};
             } else if (key == "delay") {
-              if (auto v = Int16(a[0], 1, 1000, "the Gobbler's delay")) g.moveDelay = *v;
+              if (auto v = Int16(a[0], kInt16Min, kInt16Max, "the Gobbler's delay")) g.moveDelay = *v;
             } else if (key == "drunk") {
-              if (auto v = Int16(a[0], 1, 1000, "the drunk delay")) g.drunkMoveDelay = *v;
+              if (auto v = Int16(a[0], kInt16Min, kInt16Max, "the drunk delay")) g.drunkMoveDelay = *v;
             } else if (key == "shield") {
-              if (auto v = Int16(a[0], 1, 32767, "the shield time")) g.shieldTime = *v;
+              if (auto v = Int16(a[0], kInt16Min, kInt16Max, "the shield time")) g.shieldTime = *v;
             } else if (key == "drunktime") {
-              if (auto v = Int16(a[0], 1, 32767, "the drunk time")) g.drunkTime = *v;
+              if (auto v = Int16(a[0], kInt16Min, kInt16Max, "the drunk time")) g.drunkTime = *v;
             }
-            m_seen["gobbler " + key] = true;
+            // "direction" stands in for "face"; "at" for the map's '@'.
+            m_seen["gobbler " + std::string(key == "direction" ? "face" : key)] = true;
           });
   }
 
@@ -192,12 +268,12 @@ private:
     if (single) keys["at"] = 2;
     Pairs(w, from, keys, [&](const std::string& key, const std::vector<std::string>& a) {
       if (key == "delay") {
-        if (auto v = Int16(a[0], 1, 1000, "a ghost's delay")) ghost.moveDelay = *v;
+        if (auto v = Int16(a[0], kInt16Min, kInt16Max, "a ghost's delay")) ghost.moveDelay = *v;
       } else if (key == "sick") {
-        if (auto v = Int16(a[0], 1, 1000, "a ghost's sick delay")) ghost.sickMoveDelay = *v;
+        if (auto v = Int16(a[0], kInt16Min, kInt16Max, "a ghost's sick delay")) ghost.sickMoveDelay = *v;
       } else if (key == "at") {
-        const auto x = Int16(a[0], 0, kGridSize - 1, "a start column");
-        const auto y = Int16(a[1], 0, kGridSize - 1, "a start row");
+        const auto x = Int16(a[0], 0, 255, "a start column");
+        const auto y = Int16(a[1], 0, 255, "a start row");
         if (x && y) {
           ghost.startX = static_cast<std::uint8_t>(*x);
           ghost.startY = static_cast<std::uint8_t>(*y);
@@ -264,8 +340,7 @@ private:
           case '%': cell = FileCell::Wall2; break;
           case '@':
             ++gobblers;
-            m_out.record.gobbler.startX = static_cast<std::uint8_t>(x);
-            m_out.record.gobbler.startY = static_cast<std::uint8_t>(y);
+            m_mapGobbler = {{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)}};
             break;
           default: {
             bool ghost = false;
@@ -287,7 +362,8 @@ private:
         m_out.record.cell(x, y) = static_cast<std::uint8_t>(cell);
       }
     }
-    if (gobblers != 1) Error("the map must hold exactly one '@' (the Gobbler), not " + std::to_string(gobblers));
+    m_gobblerMarks = gobblers;
+    m_mapLine = first;
     for (std::size_t g = 0; g < 4; ++g) {
       if (ghosts[g] > 1 || (ghosts[g] == 0 && !m_placedAt[g]))
         Error(std::string("the ") + kGhostNames[g] + " ghost needs exactly one start: one '" + kGhostMarks[g] +
@@ -296,6 +372,17 @@ private:
   }
 
   void Finish() {
+    // The Gobbler's start: "gobbler at X Y" wherever it stands, else the map's one '@'.
+    if (m_mapLine > 0) {
+      if (m_gobblerMarks > 1 || (m_gobblerMarks == 0 && !m_gobblerAt)) {
+        m_out.errors.push_back("line " + std::to_string(m_mapLine) + ": the map must hold exactly one '@' (the Gobbler), not " +
+                               std::to_string(m_gobblerMarks) + ", or \"gobbler at X Y\" give its start");
+      }
+    }
+    if (const auto at = m_gobblerAt ? m_gobblerAt : m_mapGobbler) {
+      m_out.record.gobbler.startX = (*at)[0];
+      m_out.record.gobbler.startY = (*at)[1];
+    }
     for (const char* required : {"name", "schemes", "map", "gobbler delay", "gobbler drunk", "gobbler shield",
                                  "gobbler drunktime", "gobbler face"})
       if (!m_seen[required]) FinalError(std::string("missing: ") + required);
@@ -312,10 +399,18 @@ private:
   ParsedLevel m_out;
   std::map<std::string, bool> m_seen;
   std::array<bool, 4> m_placedAt{};
+  std::optional<std::array<std::uint8_t, 2>> m_gobblerAt;   // from "gobbler at X Y"
+  std::optional<std::array<std::uint8_t, 2>> m_mapGobbler;  // from the map's '@'
+  int m_gobblerMarks = 0;
+  std::size_t m_mapLine = 0;  // the line of "map", counted from 1, once its 19 rows were read
 };
 
 }  // namespace
 
-ParsedLevel ParseLevelText(std::string_view text) { return Parser(text).Run(); }
+ParsedLevel ParseLevelText(std::string_view text) {
+  // Some editors begin a UTF-8 file with a byte order mark.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  return Parser(text).Run();
+}
 
 }  // namespace gv::levels

@@ -1,6 +1,6 @@
 #pragma once
 // The readable text form of one level (assets/levels/README.md describes it) and its translation
-// into the record of level.dat. Standard library only.
+// into the record of level.dat and back. Standard library only.
 
 #include <string>
 #include <string_view>
@@ -21,5 +21,16 @@ struct ParsedLevel {
 
 /// Parses one level text. Every problem found is reported, each with its line number.
 ParsedLevel ParseLevelText(std::string_view text);
+
+/// A level written as text, and what of its record the text cannot hold.
+struct WrittenLevel {
+  std::string text;
+  std::vector<std::string> unwritable;  // empty when the text holds the whole record
+  bool ok() const { return unwritable.empty(); }
+};
+
+/// Writes one level as text. When the result is ok, ParseLevelText of the text gives `level` back
+/// byte for byte, and writing that again gives the same text.
+WrittenLevel WriteLevelText(const LevelRecord& level);
 
 }  // namespace gv::levels

@@ -170,13 +170,15 @@ EditorDialogs ScriptedDialogs::Seam() {
   seam.confirmLoss = [ask](QWidget*, const QString& title, const QString& text) { return ask(title, text, true); };
   seam.inform = [this](QWidget*, const QString& title, const QString& text) { notices.push_back({title, text}); };
   seam.warn = [this](QWidget*, const QString& title, const QString& text) { warnings.push_back({title, text}); };
-  seam.chooseFile = [this](QWidget*, const QString& title, const QString& folder, const QString& filter) {
-    fileDialogs.push_back({title, folder, filter});
+  auto choose = [this](QWidget*, const QString& title, const QString& where, const QString& filter) {
+    fileDialogs.push_back({title, where, filter});
     if (chosenFiles.empty()) return QString();
     QString file = chosenFiles.front();
     chosenFiles.pop_front();
     return file;
   };
+  seam.chooseFile = choose;
+  seam.chooseSaveFile = choose;
   return seam;
 }
 

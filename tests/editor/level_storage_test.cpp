@@ -157,6 +157,61 @@ TEST_F(LevelStorage, EdgesOfInsertAndDelete) {
   }
 }
 
+TEST_F(LevelStorage, MoveUpAndDownSwapNeighboursInOneWriteAndKeepTheMovedLevelSelected) {
+  const auto abcd = LevelsABCD();
+  const auto A = Bytes(abcd[0]), B = Bytes(abcd[1]), C = Bytes(abcd[2]), D = Bytes(abcd[3]);
+  struct Case {
+    int clicked;
+    const char* item;
+    std::vector<std::vector<std::uint8_t>> records;  // records 2.. afterwards
+    int selected;
+  };
+  for (const Case& c : {Case{2, "lvlMoveUp", {B, A, C, D}, 1}, Case{2, "lvlMoveDown", {A, C, B, D}, 3},
+                        Case{4, "lvlMoveUp", {A, B, D, C}, 3}, Case{1, "lvlMoveDown", {B, A, C, D}, 2}}) {
+    SCOPED_TRACE(std::string(c.item) + " on level " + std::to_string(c.clicked));
+    Open(abcd);
+    const auto before = FileBytes();
+    LevelCommand(c.clicked, c.item);
+    const auto after = FileBytes();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.begin() + kRecordSize, after.begin())) << "the header is kept";
+    for (std::size_t i = 0; i < c.records.size(); ++i) EXPECT_EQ(Record(after, static_cast<int>(i) + 2), c.records[i]);
+    EXPECT_EQ(window->SelectedLevelNumber(), c.selected) << "the moved level stays selected";
+    EXPECT_EQ(list()->topLevelItem(c.selected - 1)->text(0).trimmed(), QString(QChar("ABCD"[c.clicked - 1])));
+    EXPECT_TRUE(levelMenuEnabled()) << "the next move needs no new click";
+    EXPECT_TRUE(dialogs.questions.empty()) << "a move loses nothing, so it asks nothing";
+    EXPECT_TRUE(dialogs.warnings.empty());
+  }
+
+  // The first level cannot go up nor the last one down; moving twice needs no second click.
+  Open(abcd);
+  ClickLevel(1);
+  EXPECT_FALSE(action("lvlMoveUp")->isEnabled());
+  EXPECT_TRUE(action("lvlMoveDown")->isEnabled());
+  ClickMenuItem(levelMenu(), action("lvlMoveDown"));
+  action("lvlMoveDown")->trigger();
+  action("lvlMoveDown")->trigger();
+  EXPECT_EQ(window->SelectedLevelNumber(), 4);
+  EXPECT_FALSE(action("lvlMoveDown")->isEnabled());
+  EXPECT_EQ(list()->topLevelItem(3)->text(0).trimmed(), "A");
+  action("lvlMoveDown")->trigger();  // disabled: nothing happens
+  EXPECT_EQ(Record(FileBytes(), 5), A);
+  EXPECT_EQ(Record(FileBytes(), 2), B);
+}
+
+TEST_F(LevelStorage, AMovedLevelTakesTheSurfacesOriginAlong) {
+  Open();
+  ClickLevel(2);
+  dialogs.answers = {true};
+  ClickMenuItem(levelMenu(), action("lvlSelect"));
+  ASSERT_EQ(window->history().originLevel(), 2);
+  LevelCommand(2, "lvlMoveUp");
+  EXPECT_EQ(window->history().originLevel(), 1) << "the surface came from the level now listed first";
+  LevelCommand(2, "lvlMoveUp");
+  EXPECT_EQ(window->history().originLevel(), 2) << "the level swapped with it moves down";
+  EXPECT_FALSE(window->history().isModified());
+}
+
 TEST_F(LevelStorage, WithoutALevelFileInsertBelowCreatesIt) {
   Open({});
   ASSERT_TRUE(levelMenuEnabled());
@@ -224,7 +279,9 @@ struct FailingCommand {
 constexpr FailingCommand kFailingCommands[] = {{"lvlSave", "Level 2 was not saved"},
                                                {"insAbove", "No level was inserted as level 2"},
                                                {"insBelow", "No level was inserted as level 3"},
-                                               {"lvlDelete", "Level 2 was not deleted"}};
+                                               {"lvlDelete", "Level 2 was not deleted"},
+                                               {"lvlMoveUp", "Level 2 was not moved"},
+                                               {"lvlMoveDown", "Level 2 was not moved"}};
 
 // A command whose write fails says so, names the file, and leaves the file and the list as they were.
 void ExpectFailureReported(LevelStorage& t, const FailingCommand& c, const std::vector<std::uint8_t>& before,

@@ -61,13 +61,14 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   for (QAction* a : window->menuBar()->actions()) bar.push_back(a->text().toStdString());
   EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Level", "&View", "&Properties", "&Aid"}));
 
-  EXPECT_EQ(Captions(menu("file")), (std::vector<std::string>{"&Exit"}));
+  EXPECT_EQ(Captions(menu("file")), (std::vector<std::string>{"&Import Level\u2026", "E&xport Level\u2026", "-", "&Exit"}));
   EXPECT_EQ(Captions(menu("edit")), (std::vector<std::string>{"&Undo", "&Redo"})) << "nothing to undo yet";
   EXPECT_FALSE(action("editUndo")->isEnabled());
   EXPECT_FALSE(action("editRedo")->isEnabled());
   EXPECT_EQ(action("editUndo")->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
   EXPECT_EQ(action("editRedo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
-  EXPECT_EQ(Captions(menu("mnuLevel")), (std::vector<std::string>{"&Select", "&Save As...", "-", "&Insert", "&Delete"}));
+  EXPECT_EQ(Captions(menu("mnuLevel")), (std::vector<std::string>{"&Select", "&Save As...", "-", "&Insert", "&Delete", "-", "Move &Up",
+                                                               "Move Do&wn"}));
   EXPECT_EQ(Captions(menu("lvlInsert")), (std::vector<std::string>{"&Above", "&Below"}));
   EXPECT_EQ(Captions(menu("view")), (std::vector<std::string>{"&Characters"}));
   EXPECT_EQ(Captions(menu("properties")),
@@ -80,6 +81,7 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   for (const MenuEntry& e : {MenuEntry{"exit", "&Exit"}, MenuEntry{"lvlSelect", "&Select"},
                              MenuEntry{"lvlSave", "&Save As..."}, MenuEntry{"insAbove", "&Above"},
                              MenuEntry{"insBelow", "&Below"}, MenuEntry{"lvlDelete", "&Delete"},
+                             MenuEntry{"lvlMoveUp", "Move &Up"}, MenuEntry{"lvlMoveDown", "Move Do&wn"},
                              MenuEntry{"showChar", "&Characters"}, MenuEntry{"lvlSchemes", "Set &Schemes"},
                              MenuEntry{"mnuGobProp", "&Gobbler Properties"}, MenuEntry{"mnuGhostProp", "&Ghost Properties"},
                              MenuEntry{"mnuItemProp", "&Item Properties"}, MenuEntry{"mnuLevelProp", "&Level Properties"},

@@ -9,6 +9,8 @@
 #            Save As on level 1, leave by File > Exit; exit code 0 when the program ended
 #            normally without asking anything more.
 #   paint:   the same without Ctrl+Z.
+#   drag:    select level 1, drag the eraser across row 9 of the surface in one quick move, Save As
+#            on level 1, leave by File > Exit.
 set -u
 mode=$1
 prog=$2
@@ -106,6 +108,22 @@ if [ "$mode" = undo ] || [ "$mode" = paint ]; then
   exit_program
 fi
 
+if [ "$mode" = drag ]; then
+  level_item 1
+  answer_yes "Load Confirmation"
+  # The surface's top left corner is at (128, 84) of the window; row 9's middle is 11 + 9 * 22 below
+  # it. One jump from column 0 to column 18: the window system reports no position in between.
+  xdotool mousemove --window "$w" 139 293 mousedown 1
+  sleep 0.3
+  xdotool mousemove --window "$w" 535 293
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.3
+  level_item 2
+  answer_yes "Save Confirmation"
+  exit_program
+fi
+
 # The list fills its whole height with levels, so any point inside it is a level.
 xdotool mousemove --window "$w" 60 220 click 1
 
@@ -118,11 +136,9 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 [ -n "$popup" ] || fail "the Level menu did not pop up" 11
-eval "$(xdotool getwindowgeometry --shell "$popup")"
-# Delete is the menu's last item.
-xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 12))"
 sleep 0.3
-xdotool click 1
+# D is Delete's access key in the pop-up.
+xdotool key d
 # Delete asks first; Yes is its Y key.
 question=""
 for _ in $(seq 50); do

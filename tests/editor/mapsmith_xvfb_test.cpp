@@ -83,6 +83,20 @@ TEST(MapsmithUnderXvfb, PaintUndoAndSaveAsLeaveTheFileUnchanged) {
   }
 }
 
+// One quick drag across the surface erases the whole row it crosses, and nothing else.
+TEST(MapsmithUnderXvfb, ADragPaintsEveryCellItCrosses) {
+  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  std::vector<LevelRecord> levels = LevelsABCD();
+  levels[0].board.fill(1);
+  ProgramFolder folder(levels);
+  std::string log;
+  ASSERT_EQ(RunSession("drag", folder, log), 0) << "the session failed; the program said: " << log;
+  const std::vector<std::uint8_t> after = ReadBytes(folder.levelFile());
+  const LevelRecord saved = DecodeLevel(std::span<const std::uint8_t, kRecordSize>(after.data() + kRecordSize, kRecordSize));
+  for (int x = 0; x < kGridSize; ++x) EXPECT_EQ(saved.cell(x, 9), 0) << "column " << x << " of row 9";
+  EXPECT_EQ(std::count(saved.board.begin(), saved.board.end(), 0), kGridSize) << "only that row";
+}
+
 TEST(MapsmithUnderXvfb, MissingFixedPictureEndsTheProgramWithAMessage) {
   if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
   ProgramFolder folder(LevelsABCD());

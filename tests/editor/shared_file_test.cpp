@@ -45,7 +45,8 @@ TEST_F(SharedFile, ASecondEditorRefusesToActOnAFileTheFirstChangedAndListsItAnew
   };
   for (const Command& c : {Command{"lvlSave", "Level 1 was not saved."}, Command{"lvlDelete", "Level 1 was not deleted."},
                            Command{"insAbove", "No level was inserted as level 1."},
-                           Command{"lvlSelect", "Level 1 could not be loaded."}}) {
+                           Command{"lvlSelect", "Level 1 could not be loaded."},
+                           Command{"lvlMoveDown", "Level 1 was not moved."}}) {
     SCOPED_TRACE(c.item);
     Open();
     SecondEditor b(*folder);

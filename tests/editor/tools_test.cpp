@@ -85,20 +85,30 @@ TEST_F(Tools, MovesShowTheCellAndPaintOnlyWithNoClickAid) {
   EXPECT_EQ(PositionText(), "5,12");
   EXPECT_EQ(Cell(*this, 5, 12), 0) << "without No-Click Aid a move paints nothing";
 
-  // Dragging with a button held paints only the cell where it went down.
+  // Dragging with a button held paints the cells it goes through (more in the Drawing tests).
   Press({3, 3});
   Move({30, 3});
   Move({60, 3});
   EXPECT_EQ(PositionText(), "2,0");
-  // Outside the surface the indices go on, negative ones with their sign, and nothing is painted.
-  Move({-1, 4 * 22});
-  EXPECT_EQ(PositionText(), "-1,4");
-  Move({418, 0});
-  EXPECT_EQ(PositionText(), "19,0");
-  Release({418, 0});
+  Release({60, 3});
   EXPECT_EQ(Cell(*this, 0, 0), 1);
-  EXPECT_EQ(Cell(*this, 1, 0), 0);
-  EXPECT_EQ(Cell(*this, 2, 0), 0);
+  EXPECT_EQ(Cell(*this, 1, 0), 1);
+  EXPECT_EQ(Cell(*this, 2, 0), 1);
+  EXPECT_EQ(Cell(*this, 3, 0), 0);
+  // Held beyond the surface's edge the indices go on, negative ones with their sign, and the
+  // cells off the board are ignored.
+  Press({3, 4 * 22 + 3});
+  Move({-1, 4 * 22 + 3});
+  EXPECT_EQ(PositionText(), "-1,4");
+  Move({-30, 3});
+  EXPECT_EQ(PositionText(), "-2,0");
+  Release({-30, 3});
+  Press({417, 3});
+  Move({418, 3});
+  EXPECT_EQ(PositionText(), "19,0");
+  Release({418, 3});
+  for (int y = 0; y < 19; ++y) EXPECT_EQ(Cell(*this, 0, y), y == 0 || y == 4 ? 1 : 0) << y;
+  EXPECT_EQ(Cell(*this, 18, 0), 1);
 
   // F8 turns No-Click Aid on: every reported move paints, no button needed.
   QTest::keyClick(window.get(), Qt::Key_F8);

@@ -78,6 +78,13 @@ TEST_F(ListedLevelFileTest, CommandsOnTheFileAsListedWork) {
   ASSERT_TRUE(List().InsertLevel(3, A).ok());
   ASSERT_TRUE(List().SaveLevel(1, C).ok());
   EXPECT_EQ(ReadBytes(file), LevelFileBytes({C, C, A}));
+  ASSERT_TRUE(List().SwapLevels(3, 2).ok());
+  EXPECT_EQ(ReadBytes(file), LevelFileBytes({C, A, C}));
+  ASSERT_TRUE(List().SwapLevels(1, 2).ok());
+  EXPECT_EQ(ReadBytes(file), LevelFileBytes({A, C, C}));
+  EXPECT_EQ(List().SwapLevels(3, 4).problem, FileProblem::NoSuchLevel);
+  EXPECT_EQ(List().SwapLevels(0, 1).problem, FileProblem::NoSuchLevel);
+  EXPECT_EQ(ReadBytes(file), LevelFileBytes({A, C, C}));
 
   // A file missing when listed is created, with the game's header.
   fs::remove(file);
@@ -124,6 +131,7 @@ TEST_F(ListedLevelFileTest, AFileChangedByAnotherProgramIsLeftAlone) {
       {"Save As", [this](const ListedLevelFile& l) { return l.SaveLevel(1, C); }},
       {"Insert", [](const ListedLevelFile& l) { return l.InsertLevel(1); }},
       {"Delete", [](const ListedLevelFile& l) { return l.DeleteLevel(1); }},
+      {"Move", [](const ListedLevelFile& l) { return l.SwapLevels(1, 2); }},
   };
   for (const OtherProgram& other : others) {
     for (const Command& command : commands) {

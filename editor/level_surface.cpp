@@ -24,10 +24,17 @@ void LevelSurface::setShowCharacters(bool on) {
   update();
 }
 
+void LevelSurface::setMarkedCells(std::vector<levels::BoardCell> cells) {
+  if (m_marked == cells) return;
+  m_marked = std::move(cells);
+  update();
+}
+
 void LevelSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
   DrawEditorSurface(painter, m_state.WorkLevel, m_sprites, m_schemes, m_showChar);
+  DrawCellMarks(painter, m_marked);
 }
 
 void LevelSurface::mousePressEvent(QMouseEvent* event) {

@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "editor/display/editor_drawing.h"
 #include "editor/mapsmith_state.h"
@@ -17,6 +18,9 @@ public:
 
   void setShowCharacters(bool on);
   bool showCharacters() const { return m_showChar; }
+  /// Cells marked over the level (a finding of the level check); empty for none.
+  void setMarkedCells(std::vector<levels::BoardCell> cells);
+  const std::vector<levels::BoardCell>& markedCells() const { return m_marked; }
 
 signals:
   /// A mouse button went down over cell (x, y) (indices may lie outside the board).
@@ -34,6 +38,7 @@ private:
   const EditorSprites& m_sprites;
   const SchemePictures& m_schemes;
   bool m_showChar = false;
+  std::vector<levels::BoardCell> m_marked;
 };
 
 }  // namespace gv

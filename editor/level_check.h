@@ -30,6 +30,10 @@ enum class BoxField {
 /// its value), or it lies off the board or outside what the game accepts. Nothing when it is fine.
 std::optional<std::string> BoxValueProblem(BoxField field, std::string_view text);
 
+/// The error colour of a property box whose value will not work (a light red that keeps dark text
+/// readable).
+inline constexpr unsigned kValueProblemRgb = 0xFFB4B4;
+
 /// Why a typed level name will not be stored as typed (longer than the 32-byte field).
 std::optional<std::string> NameProblem(std::u32string_view text);
 

@@ -21,8 +21,11 @@
 #include "editor/ghost_prop.h"
 #include "editor/gob_prop.h"
 #include "editor/item_prop.h"
+#include "editor/level_check.h"
+#include "editor/level_check_panel.h"
 #include "editor/level_commands.h"
 #include "editor/level_prop.h"
+#include "editor/property_values.h"
 #include "editor/property_window.h"
 #include "editor/level_surface.h"
 #include "shared/levelfile/game_refusals.h"
@@ -72,7 +75,7 @@ PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string
 frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
-      m_programFolder(programFolder), m_dialogs(std::move(dialogs)) {
+      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_testPlay(GameProgramBeside(programFolder)) {
   setObjectName("frmMapsmith");
   setWindowTitle(kMapsmithTitle);
   InitPaths(m_state, ToPath(m_programFolder));
@@ -94,6 +97,7 @@ frmMapsmith::~frmMapsmith() {
   delete m_itemProp;
   delete m_levelProp;
   delete m_schemeWindow;
+  delete m_checkPanel;
 }
 
 void frmMapsmith::createActions() {
@@ -102,6 +106,9 @@ void frmMapsmith::createActions() {
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
+  fileTestPlay = make("fileTestPlay", "&Test Play");
+  fileTestPlay->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(fileTestPlay, &QAction::triggered, this, &frmMapsmith::fileTestPlayClick);
   exitAction = make("exit", "&Exit");
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
 
@@ -144,6 +151,10 @@ void frmMapsmith::createActions() {
   // A run of No-Click Aid painting ends when the aid is turned off or on.
   connect(NoClickAid, &QAction::toggled, this, [this] { m_gesture = 0; });
 
+  mnuCheckLevel = make("mnuCheckLevel", "&Check Level");
+  mnuCheckLevel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  connect(mnuCheckLevel, &QAction::triggered, this, &frmMapsmith::openCheckLevel);
+
   struct Spread {
     const char* name;
     const char* caption;
@@ -168,6 +179,8 @@ void frmMapsmith::createMenus() {
     return m;
   };
   file = menu(nullptr, "file", "&File");
+  file->addAction(fileTestPlay);
+  file->addSeparator();
   file->addAction(exitAction);
 
   edit = menu(nullptr, "edit", "&Edit");
@@ -197,6 +210,7 @@ void frmMapsmith::createMenus() {
   aid->addAction(NoClickAid);
   spreadMenu = menu(aid, "spread", "&Spreads");
   for (QAction* action : m_spreads) spreadMenu->addAction(action);
+  aid->addAction(mnuCheckLevel);
 }
 
 void frmMapsmith::createToolBar() {
@@ -371,7 +385,12 @@ void frmMapsmith::lvlSelectClick() {
 
 void frmMapsmith::lvlSaveClick() {
   const int s = SelectedLevelNumber();
-  if (m_dialogs.askYesNo(this, kSaveQuestionTitle, FromStd(SaveQuestion(s)))) SaveLevel();
+  if (!m_dialogs.askYesNo(this, kSaveQuestionTitle, FromStd(SaveQuestion(s)))) return;
+  // A level the game cannot play as drawn is saved only when the designer means it.
+  if (const auto question = SaveWithProblemsQuestion(s, levels::LevelFlaws(m_state.WorkLevel, typedLevelName()))) {
+    if (!m_dialogs.askYesNo(this, kSaveQuestionTitle, FromStd(*question))) return;
+  }
+  SaveLevel();
 }
 
 bool frmMapsmith::LoadLevelToSurface(int n) {
@@ -524,6 +543,7 @@ void frmMapsmith::spread(std::int16_t code) {
 
 void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
   lvlSurface->showChange(before);
+  refreshCheck();
   if (kind != LevelChangeKind::History) return;
   // Undo and Redo: the tools and every open window show the level as it is now. (A Select leaves
   // the property windows as they are, and the scheme window refreshes after its own picks.)
@@ -545,6 +565,11 @@ void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
   if (!window) {
     window = new Window(m_state, m_history, this);
     window->useEditActions({editUndo, editRedo});
+    if constexpr (std::is_same_v<Window, LevelProp>) {
+      // A name too long for its field changes nothing stored, but the check has to say so.
+      connect(window, &LevelProp::nameTyped, this, &frmMapsmith::refreshCheck);
+      connect(window, &QObject::destroyed, this, &frmMapsmith::refreshCheck, Qt::QueuedConnection);
+    }
   }
   window->show();
   window->raise();
@@ -560,6 +585,36 @@ void frmMapsmith::openSchemes() {
   m_schemeWindow->show();
   m_schemeWindow->raise();
   m_schemeWindow->activateWindow();
+}
+
+void frmMapsmith::openCheckLevel() {
+  if (!m_checkPanel) {
+    m_checkPanel = new LevelCheckPanel(this);
+    m_checkPanel->addActions({editUndo, editRedo, mnuCheckLevel, fileTestPlay});
+    connect(m_checkPanel, &LevelCheckPanel::cellsMarked, lvlSurface,
+            [this](const std::vector<levels::BoardCell>& cells) { lvlSurface->setMarkedCells(cells); });
+    // The marks belong to the window: they go with it.
+    connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] { lvlSurface->setMarkedCells({}); });
+    refreshCheck();
+  }
+  m_checkPanel->show();
+  m_checkPanel->raise();
+  m_checkPanel->activateWindow();
+}
+
+LevelCheckPanel* frmMapsmith::checkPanel() const { return m_checkPanel.data(); }
+
+void frmMapsmith::refreshCheck() {
+  if (m_checkPanel) m_checkPanel->showIssues(levels::CheckLevel(m_state.WorkLevel, typedLevelName()));
+}
+
+std::string frmMapsmith::typedLevelName() const {
+  if (!m_levelProp) return {};
+  return NameBytesFromCodePoints(m_levelProp->typedName().toStdU32String());
+}
+
+void frmMapsmith::fileTestPlayClick() {
+  if (const auto problem = m_testPlay.Play(m_state.WorkLevel)) m_dialogs.warn(this, kMapsmithTitle, *problem);
 }
 
 bool frmMapsmith::surfaceHasUnsavedWork() {
@@ -578,7 +633,8 @@ void frmMapsmith::closeEvent(QCloseEvent* event) {
     return;
   }
   // Closing the main window ends the program: every other window closes with it.
-  for (QWidget* tool : std::initializer_list<QWidget*>{m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow}) {
+  for (QWidget* tool :
+       std::initializer_list<QWidget*>{m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow, m_checkPanel}) {
     if (tool) tool->close();
   }
   event->accept();

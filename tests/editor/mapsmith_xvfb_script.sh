@@ -103,6 +103,8 @@ if [ "$mode" = undo ] || [ "$mode" = paint ]; then
   fi
   level_item 2
   answer_yes "Save Confirmation"
+  # The fixture's levels have problems the level check finds: Save As asks once more.
+  answer_yes "Save Confirmation"
   exit_program
 fi
 

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "editor/board_tools.h"
+#include "editor/difficulty_run.h"
 #include "editor/display/scheme_window.h"
 #include "editor/ghost_prop.h"
 #include "editor/gob_prop.h"
@@ -98,6 +99,7 @@ frmMapsmith::~frmMapsmith() {
   delete m_levelProp;
   delete m_schemeWindow;
   delete m_checkPanel;
+  delete m_difficulty;  // stops and joins its thread
 }
 
 void frmMapsmith::createActions() {
@@ -594,7 +596,10 @@ void frmMapsmith::openCheckLevel() {
     connect(m_checkPanel, &LevelCheckPanel::cellsMarked, lvlSurface,
             [this](const std::vector<levels::BoardCell>& cells) { lvlSurface->setMarkedCells(cells); });
     // The marks belong to the window: they go with it.
-    connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] { lvlSurface->setMarkedCells({}); });
+    connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] {
+      lvlSurface->setMarkedCells({});
+      if (m_difficulty) m_difficulty->cancel();
+    });
     refreshCheck();
   }
   m_checkPanel->show();
@@ -605,7 +610,34 @@ void frmMapsmith::openCheckLevel() {
 LevelCheckPanel* frmMapsmith::checkPanel() const { return m_checkPanel.data(); }
 
 void frmMapsmith::refreshCheck() {
-  if (m_checkPanel) m_checkPanel->showIssues(levels::CheckLevel(m_state.WorkLevel, typedLevelName()));
+  if (!m_checkPanel) return;
+  const std::vector<levels::LevelIssue> issues = levels::CheckLevel(m_state.WorkLevel, typedLevelName());
+  m_checkPanel->showIssues(issues);
+  if (!m_difficulty) return;
+  const bool flawed = std::any_of(issues.begin(), issues.end(),
+                                  [](const levels::LevelIssue& i) { return i.weight == levels::IssueWeight::Problem; });
+  if (flawed) {
+    // A level the game cannot play as drawn would only keep the player running into its flaws.
+    m_difficulty->cancel();
+    m_checkPanel->showDifficulty(FromStd(DifficultyNotMeasuredText()));
+  } else if (m_difficulty->estimate(m_state.WorkLevel)) {
+    m_checkPanel->showDifficultyProgress(0, 0);
+  }
+}
+
+void frmMapsmith::setDifficultyEstimator(DifficultyEstimator estimator, int delayMs) {
+  delete m_difficulty;
+  m_difficulty = nullptr;
+  if (!estimator) return;
+  m_difficulty = new DifficultyRun(std::move(estimator), this);
+  m_difficulty->setDelay(delayMs);
+  connect(m_difficulty, &DifficultyRun::progressed, this, [this](int done, int total) {
+    if (m_checkPanel) m_checkPanel->showDifficultyProgress(done, total);
+  });
+  connect(m_difficulty, &DifficultyRun::finished, this, [this](const DifficultyFigures& figures) {
+    if (m_checkPanel) m_checkPanel->showDifficulty(FromStd(DifficultyText(figures)));
+  });
+  refreshCheck();
 }
 
 std::string frmMapsmith::typedLevelName() const {

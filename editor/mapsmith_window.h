@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/difficulty.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
 #include "editor/mapsmith_state.h"
@@ -35,6 +36,7 @@ class ItemProp;
 class LevelProp;
 class frmMapsmithSchemes;
 class LevelCheckPanel;
+class DifficultyRun;
 
 class frmMapsmith : public QMainWindow {
   Q_OBJECT
@@ -74,6 +76,9 @@ public:
   const SchemePictures& schemePictures() const { return m_schemes; }
   /// Test Play: where the level goes and how the game is started (tests replace the starter).
   TestPlay& testPlay() { return m_testPlay; }
+  /// How the check window's difficulty line is estimated (none: the line stays empty); tests give
+  /// their own estimator and pause.
+  void setDifficultyEstimator(DifficultyEstimator estimator, int delayMs = 400);
   /// The Check Level window while it is open.
   LevelCheckPanel* checkPanel() const;
   /// Test hook: makes steps of the level file's atomic writes fail.
@@ -174,6 +179,7 @@ private:
   QPointer<LevelProp> m_levelProp;
   QPointer<frmMapsmithSchemes> m_schemeWindow;
   QPointer<LevelCheckPanel> m_checkPanel;
+  DifficultyRun* m_difficulty = nullptr;  // while an estimator is set
   TestPlay m_testPlay;
 };
 

@@ -2,9 +2,11 @@
 // As asks about problems, the property boxes show values the game will not take; Test Play.
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolBar>
+#include <atomic>
 #include <filesystem>
 
 #include "editor/level_check.h"
@@ -237,6 +239,42 @@ TEST_F(LevelCheckWindow, TestPlayWithoutTheGameSaysSo) {
   ASSERT_EQ(dialogs.warnings.size(), 1u);
   EXPECT_TRUE(dialogs.warnings[0].text.startsWith("The game was not found:")) << dialogs.warnings[0].text.toStdString();
   EXPECT_TRUE(window->testPlay().lastFile().isEmpty()) << "nothing written";
+}
+
+TEST_F(LevelCheckWindow, TheDifficultyLineFollowsTheSurface) {
+  Open();
+  std::atomic<int> runs{0};
+  window->setDifficultyEstimator(
+      [&](const LevelRecord& level, const DifficultyProgress& progress, std::stop_token) {
+        ++runs;
+        progress(1, 2);
+        progress(2, 2);
+        int pellets = 0;
+        for (std::uint8_t c : level.board) pellets += c == 1 ? 1 : 0;
+        return std::optional<DifficultyFigures>(DifficultyFigures{2, pellets / 10.0, 3.0});
+      },
+      0);
+  Put(GoodLevel());
+  LevelCheckPanel* panel = OpenCheck();
+  ASSERT_NE(panel, nullptr);
+  auto* line = panel->findChild<QLabel*>("lblDifficulty");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith("Difficulty (the automated player"); }, 5000));
+  EXPECT_EQ(line->text().toStdString(), DifficultyText({2, 0.4, 3.0}));
+
+  // A painted pellet: a new estimate of the new level.
+  window->activateWindow();
+  ChooseTool("Food");
+  Press(CellPixel(1, 1));
+  Release(CellPixel(1, 1));
+  EXPECT_EQ(line->text().toStdString(), "Difficulty: the automated player is trying the level\u2026") << "busy at once";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().toStdString() == DifficultyText({2, 0.5, 3.0}); }, 5000));
+
+  // A level with problems is not tried.
+  LevelRecord walledIn = GoodLevel();
+  walledIn.cell(1, 1) = 3;
+  Put(walledIn);
+  EXPECT_EQ(line->text().toStdString(), DifficultyNotMeasuredText());
+  EXPECT_EQ(runs, 2);
 }
 
 }  // namespace

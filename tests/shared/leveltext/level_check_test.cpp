@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,24 @@ TEST(LevelCheckTest, ProblemsAreTheFlawsAndTheCompilerSeesEveryMessage) {
   const auto messages = LevelProblems(blank);
   ASSERT_EQ(messages.size(), all.size());
   for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(messages[i], all[i].message);
+}
+
+TEST(LevelCheckTest, AnyRecordIsCheckedAndEveryMarkedCellLiesOnTheBoard) {
+  std::mt19937 random(7);
+  for (int i = 0; i < 2000; ++i) {
+    RecordBytes bytes;
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+    // Half of them with board codes the editor writes, so that the maze rules have work to do.
+    if (i % 2 == 0)
+      for (std::size_t c = 34; c < 34 + kCellCount; ++c) bytes[c] = static_cast<std::uint8_t>(bytes[c] % 5);
+    const LevelRecord level = DecodeLevel(bytes);
+    for (const LevelIssue& issue : CheckLevel(level, "typed")) {
+      EXPECT_FALSE(issue.message.empty());
+      for (const BoardCell& c : issue.cells) {
+        ASSERT_TRUE(c.x >= 0 && c.x < kGridSize && c.y >= 0 && c.y < kGridSize) << issue.message;
+      }
+    }
+  }
 }
 
 }  // namespace

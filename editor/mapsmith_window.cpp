@@ -601,6 +601,9 @@ void frmMapsmith::openCheckLevel() {
       if (m_difficulty) m_difficulty->cancel();
     });
     refreshCheck();
+    // Beside the main window, so that the surface and its marks stay in view.
+    m_checkPanel->adjustSize();
+    m_checkPanel->move(frameGeometry().topRight() + QPoint(8, 0));
   }
   m_checkPanel->show();
   m_checkPanel->raise();

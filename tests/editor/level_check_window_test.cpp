@@ -253,7 +253,8 @@ TEST_F(LevelCheckWindow, TheDifficultyLineFollowsTheSurface) {
         for (std::uint8_t c : level.board) pellets += c == 1 ? 1 : 0;
         return std::optional<DifficultyFigures>(DifficultyFigures{2, pellets / 10.0, 3.0});
       },
-      0);
+      // Long enough that the line is seen busy before the estimate starts.
+      500);
   Put(GoodLevel());
   LevelCheckPanel* panel = OpenCheck();
   ASSERT_NE(panel, nullptr);

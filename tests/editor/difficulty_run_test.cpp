@@ -71,7 +71,7 @@ TEST(DifficultyRunTest, ReportsProgressAndTheResultOnTheInterfaceThread) {
 
 TEST(DifficultyRunTest, ANewLevelCancelsTheRunUnderWayAndOnlyItsResultIsReported) {
   FakeEstimator fake;
-  fake.games = 40;
+  fake.games = 400;  // long enough to be caught under way on a busy machine
   DifficultyRun run(fake.Function());
   run.setDelay(0);
   std::vector<double> results;

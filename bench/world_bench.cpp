@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/keep_playing.h"
 #include "game/world/level/level_loader.h"
 #include "game/world/flow/main_loop.h"
 #include "game/world/flow/tick.h"
@@ -168,15 +169,7 @@ void BM_RunTick(benchmark::State& state) {
   long decisions = 0;
   for (auto _ : state) {
     RunTick(world, host);
-    // What the main loop does between levels and lives, kept cheap: the level goes on for ever.
-    if (world.session.gobblerDied) {
-      world.session.gobblerDied = false;
-      ResetCharacters(world);
-    }
-    if (world.session.foodLeft == 0) {
-      world.board = fullBoard;
-      world.session.foodLeft = fullFood;
-    }
+    bench::KeepPlaying(world, fullBoard, fullFood);
     decisions += world.ghost(1).stepCounter == 0;
   }
   state.counters["ghost1 decisions/tick"] =

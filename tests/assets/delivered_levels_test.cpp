@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ std::vector<LevelRecord> DeliveredLevels() {
     if (level.ok()) levels.push_back(level.value);
   }
   return levels;
+}
+
+// Ticks between two of the Gobbler's steps at speed 0: its gate passes every ceil(D/2) ticks and
+// every other pass is a rest.
+int GobblerStepTicks(const LevelRecord& l) { return 2 * ((l.gobbler.moveDelay + 1) / 2); }
+
+int FastestGhostDelay(const LevelRecord& l) {
+  int fastest = l.ghosts[0].moveDelay;
+  for (const GhostSetup& g : l.ghosts) fastest = std::min<int>(fastest, g.moveDelay);
+  return fastest;
 }
 
 bool HasBorderTunnel(const LevelRecord& l) {
@@ -61,10 +72,15 @@ TEST(DeliveredLevelsTest, EveryLevelIsPlayable) {
     // The speed setting adds -20..+20 to every delay: the pace must stay playable at both ends.
     EXPECT_GE(l.gobbler.moveDelay - 20, 8);
     EXPECT_LE(l.gobbler.moveDelay + 20, 64);
+    // A ghost steps every D ticks, the Gobbler every 2*ceil(D/2): at most one ghost may be faster,
+    // and by no more than two ticks a step, so that a chase is hard but never hopeless.
+    int faster = 0;
     for (const GhostSetup& g : l.ghosts) {
       EXPECT_GE(g.moveDelay - 20, 8);
-      EXPECT_GE(g.moveDelay, l.gobbler.moveDelay) << "a ghost outruns the Gobbler";
+      EXPECT_GE(g.moveDelay, GobblerStepTicks(l) - 2) << "a ghost far outruns the Gobbler";
+      faster += g.moveDelay < GobblerStepTicks(l) ? 1 : 0;
     }
+    EXPECT_LE(faster, 1) << "more than one ghost outruns the Gobbler";
   }
 }
 
@@ -83,14 +99,15 @@ TEST(DeliveredLevelsTest, TheLevelsUseEverySchemeAndGetHarder) {
   EXPECT_GE(lives, 1);
   EXPECT_EQ(levels.front().items[3].amount, 0) << "no free life on the first level";
 
-  // From one level to the next, ghosts never slow down and shields never grow.
+  // Shields never grow from one level to the next, and the last level's ghosts press far harder than
+  // the first's. How hard each level plays is measured by delivered_level_curve_test.
   for (std::size_t i = 1; i < levels.size(); ++i) {
     SCOPED_TRACE("level " + std::to_string(i + 1));
     EXPECT_LE(levels[i].gobbler.shieldTime, levels[i - 1].gobbler.shieldTime);
-    EXPECT_LE(levels[i].ghosts[1].moveDelay, levels[i - 1].ghosts[1].moveDelay);
   }
-  EXPECT_LT(levels.back().ghosts[1].moveDelay, levels.front().ghosts[1].moveDelay);
   EXPECT_LT(levels.back().gobbler.shieldTime, levels.front().gobbler.shieldTime);
+  EXPECT_LT(FastestGhostDelay(levels.back()) * GobblerStepTicks(levels.front()),
+            FastestGhostDelay(levels.front()) * GobblerStepTicks(levels.back()));
 }
 
 }  // namespace

@@ -37,46 +37,8 @@ std::int16_t BoardCodeOf(std::uint8_t fileByte) {
   }
 }
 
-}  // namespace
-
-std::filesystem::path LevelFilePath(const World& world) {
-  if (!world.session.levelFile.empty()) return world.session.levelFile;
-  return world.session.dataFolder / "level.dat";
-}
-
-Step NormalisedStartDirection(std::int16_t dirX, std::int16_t dirY) {
-  Step step{Sign(dirX), Sign(dirY)};
-  if (step.dx != 0 && step.dy != 0) step.dy = 0;
-  return step;
-}
-
-LoadLevelResult LoadLevel(World& world, std::int16_t n, const SchemeLoader& loadSchemes) {
-  const std::filesystem::path file = LevelFilePath(world);
-
-  const auto read = ReadHeaderAndLevel(file, n);
-  if (!read.value.headerRead) return FromFileStatus(read.status, n);
-  const LevelFileHeader& header = read.value.header;
-  world.session.levelCount = header.levelCount;
-
-  if (!IsGameMagic(header)) {
-    return Fail(LoadLevelProblem::MagicRefused,
-                LevelName(n) + " cannot be played: " + file.string() + " is not a Gobbler Vortex level file.");
-  }
-  if (n < 1 || n > header.levelCount) {
-    return Fail(LoadLevelProblem::NoSuchLevel, LevelName(n) + " cannot be played: the level file " + file.string() +
-                                                   " holds " + std::to_string(header.levelCount) + " levels.");
-  }
-  if (!read.ok()) return FromFileStatus(read.status, n);
-  const LevelRecord& level = read.value.level;
-
-  // Refused before anything changes: a later step would index outside the grids.
-  bool inside = InsideBoard(level.gobbler.startX, level.gobbler.startY);
-  for (const GhostSetup& ghost : level.ghosts) inside = inside && InsideBoard(ghost.startX, ghost.startY);
-  if (!inside) {
-    return Fail(LoadLevelProblem::StartOutsideBoard,
-                LevelName(n) + " cannot be played: a start cell of the Gobbler or a ghost lies outside the board.");
-  }
-
+// The board and its pellet count; every cell is written, so nothing of the previous level survives.
+void ApplyBoard(World& world, const LevelRecord& level) {
   world.session.foodLeft = 0;
   for (int y = 0; y < kGridSize; ++y) {
     for (int x = 0; x < kGridSize; ++x) {
@@ -85,13 +47,10 @@ LoadLevelResult LoadLevel(World& world, std::int16_t n, const SchemeLoader& load
       if (code == CellFood || code == CellShieldPellet) ++world.session.foodLeft;
     }
   }
+}
 
-  if (loadSchemes) {
-    if (std::string failure = loadSchemes(level.schemes); !failure.empty()) {
-      return Fail(LoadLevelProblem::SchemesFailed, LevelName(n) + " cannot be played: " + failure);
-    }
-  }
-
+// The level constants of the Gobbler and the ghosts, and the items' schedules from the start.
+void ApplyConstants(World& world, const LevelRecord& level) {
   GobblerState& gob = world.gobbler;
   const GobblerSetup& setup = level.gobbler;
   const Step dir = NormalisedStartDirection(setup.startDirX, setup.startDirY);
@@ -123,6 +82,68 @@ LoadLevelResult LoadLevel(World& world, std::int16_t n, const SchemeLoader& load
                               .y = 0,
                               .visible = false};
   }
+}
+
+}  // namespace
+
+std::filesystem::path LevelFilePath(const World& world) {
+  if (!world.session.levelFile.empty()) return world.session.levelFile;
+  return world.session.dataFolder / "level.dat";
+}
+
+Step NormalisedStartDirection(std::int16_t dirX, std::int16_t dirY) {
+  Step step{Sign(dirX), Sign(dirY)};
+  if (step.dx != 0 && step.dy != 0) step.dy = 0;
+  return step;
+}
+
+bool StartCellsOnBoard(const LevelRecord& level) {
+  bool inside = InsideBoard(level.gobbler.startX, level.gobbler.startY);
+  for (const GhostSetup& ghost : level.ghosts) inside = inside && InsideBoard(ghost.startX, ghost.startY);
+  return inside;
+}
+
+bool ApplyLevel(World& world, const LevelRecord& level) {
+  if (!StartCellsOnBoard(level)) return false;
+  ApplyBoard(world, level);
+  ApplyConstants(world, level);
+  return true;
+}
+
+LoadLevelResult LoadLevel(World& world, std::int16_t n, const SchemeLoader& loadSchemes) {
+  const std::filesystem::path file = LevelFilePath(world);
+
+  const auto read = ReadHeaderAndLevel(file, n);
+  if (!read.value.headerRead) return FromFileStatus(read.status, n);
+  const LevelFileHeader& header = read.value.header;
+  world.session.levelCount = header.levelCount;
+
+  if (!IsGameMagic(header)) {
+    return Fail(LoadLevelProblem::MagicRefused,
+                LevelName(n) + " cannot be played: " + file.string() + " is not a Gobbler Vortex level file.");
+  }
+  if (n < 1 || n > header.levelCount) {
+    return Fail(LoadLevelProblem::NoSuchLevel, LevelName(n) + " cannot be played: the level file " + file.string() +
+                                                   " holds " + std::to_string(header.levelCount) + " levels.");
+  }
+  if (!read.ok()) return FromFileStatus(read.status, n);
+  const LevelRecord& level = read.value.level;
+
+  // Refused before anything changes: a later step would index outside the grids.
+  if (!StartCellsOnBoard(level)) {
+    return Fail(LoadLevelProblem::StartOutsideBoard,
+                LevelName(n) + " cannot be played: a start cell of the Gobbler or a ghost lies outside the board.");
+  }
+
+  ApplyBoard(world, level);
+
+  if (loadSchemes) {
+    if (std::string failure = loadSchemes(level.schemes); !failure.empty()) {
+      return Fail(LoadLevelProblem::SchemesFailed, LevelName(n) + " cannot be played: " + failure);
+    }
+  }
+
+  ApplyConstants(world, level);
   return {};
 }
 

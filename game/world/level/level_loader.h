@@ -39,6 +39,14 @@ std::filesystem::path LevelFilePath(const World& world);
 /// board before anything else changes; start directions are normalised to one unit axis.
 LoadLevelResult LoadLevel(World& world, std::int16_t levelNumber, const SchemeLoader& loadSchemes);
 
+/// True when the Gobbler's and every ghost's start cell lie on the board (0..18).
+bool StartCellsOnBoard(const LevelRecord& level);
+
+/// Applies an in-memory level record as LoadLevel does once the file is read, without the scheme
+/// pictures: the board, foodLeft and the level constants. Returns false, changing nothing, when a
+/// start cell lies outside the board.
+bool ApplyLevel(World& world, const LevelRecord& level);
+
 /// A start direction reduced to -1, 0 or +1 per axis; both axes set becomes the horizontal one.
 Step NormalisedStartDirection(std::int16_t dirX, std::int16_t dirY);
 

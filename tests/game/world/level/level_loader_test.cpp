@@ -180,6 +180,30 @@ TEST_F(LoadLevelTest, ALevelWithoutPelletsLoadsWithNoFoodLeft) {
   EXPECT_EQ(world.session.foodLeft, 0);
 }
 
+TEST_F(LoadLevelTest, ApplyingARecordInMemoryMatchesLoadingItFromTheFile) {
+  LevelRecord level = LevelFromAscii(kMaze);
+  level.gobbler.moveDelay = 30;
+  level.gobbler.startDirX = 5;  // normalised as the load does
+  level.ghosts[1].sickMoveDelay = 70;
+  level.items[0] = {.appearTime = 400, .delay = 100, .amount = 3};
+  WriteLevels({level});
+  World fromFile = world;
+  ASSERT_TRUE(LoadLevel(fromFile, 1, nullptr));
+  World fromMemory = world;
+  fromMemory.board.Fill(CellWall2);
+  ASSERT_TRUE(ApplyLevel(fromMemory, level));
+  fromMemory.session.levelCount = fromFile.session.levelCount;  // only the file has a header
+  EXPECT_TRUE(fromMemory == fromFile);
+
+  // A start cell off the board changes nothing.
+  LevelRecord outside = level;
+  outside.ghosts[3].startY = 19;
+  EXPECT_FALSE(StartCellsOnBoard(outside));
+  const World before = world;
+  EXPECT_FALSE(ApplyLevel(world, outside));
+  EXPECT_TRUE(world == before);
+}
+
 TEST(NormalisedStartDirection, KeepsOneUnitAxisAndPrefersTheHorizontal) {
   struct Case {
     std::int16_t x, y;

@@ -1,0 +1,160 @@
+#include "tools/autoplay/autoplay_options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace gv::autoplay {
+namespace {
+
+std::optional<int> ParseInt(const std::string& word) {
+  int value = 0;
+  const char* end = word.data() + word.size();
+  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (word.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string Percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + " %"; }
+
+// The level's name as stored, with trailing spaces removed and the table's separator escaped.
+std::string NameCell(const LevelRecord& level) {
+  std::string name;
+  for (char c : TrimmedFieldText(level.name)) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '|') name += "\\|";
+    else name += (u < 0x20 || u >= 0x7f) ? '?' : c;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: autoplay LEVELFILE [--levels A-B] [--seeds N] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]\n"
+         "Plays every level of LEVELFILE (a level.dat) N times with the automated player and prints,\n"
+         "per level, the share cleared in one life and with all lives, the mean lives lost, the mean\n"
+         "pellets eaten and seconds survived in the first life, and the earliest possible ghost contact.\n"
+         "  --levels A-B        only levels A to B (or one level: --levels A); default all\n"
+         "  --seeds N           games per level, seeds 1 to N (1..100000, default 50)\n"
+         "  --lives N           lives at the start of a game (0..10, default 5)\n"
+         "  --speed S           the speed setting, added to every delay (-20..20, default 0)\n"
+         "  --aggressiveness G  the ghosts' aggressiveness (-50..50, default 5)\n"
+         "  --jobs N            threads that play (1..1024, default: one per core)\n"
+         "  --help              this text\n";
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine out;
+  CommandLine& line = out.line;
+  const auto fail = [&](std::string why) {
+    out.error = std::move(why);
+    return out;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+      return out;
+    }
+    if (arg.rfind("--", 0) != 0) {
+      if (!line.levelFile.empty()) return fail("only one level file, please: \"" + arg + "\"");
+      line.levelFile = arg;
+      continue;
+    }
+    // "--name value" or "--name=value".
+    std::string name = arg, value;
+    const auto eq = arg.find('=');
+    if (eq != std::string::npos) name = arg.substr(0, eq);
+    if (name != "--levels" && name != "--seeds" && name != "--lives" && name != "--speed" &&
+        name != "--aggressiveness" && name != "--jobs") {
+      return fail("unknown option " + name);
+    }
+    if (eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    } else {
+      return fail(arg + " needs a value");
+    }
+    const auto number = [&](int lo, int hi) -> std::optional<int> {
+      const auto v = ParseInt(value);
+      if (!v || *v < lo || *v > hi) return std::nullopt;
+      return v;
+    };
+    const auto range = [&](int lo, int hi) {
+      return name + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + value + "\"";
+    };
+    if (name == "--levels") {
+      const auto dash = value.find('-');
+      const auto a = ParseInt(value.substr(0, dash));
+      const auto b = dash == std::string::npos ? a : ParseInt(value.substr(dash + 1));
+      if (!a || !b || *a < 1 || *b < *a) return fail("--levels takes A-B with 1 <= A <= B, or one level number, not \"" + value + "\"");
+      line.firstLevel = *a;
+      line.lastLevel = *b;
+    } else if (name == "--seeds") {
+      const auto v = number(1, 100000);
+      if (!v) return fail(range(1, 100000));
+      line.estimate.games = *v;
+    } else if (name == "--lives") {
+      const auto v = number(0, 10);
+      if (!v) return fail(range(0, 10));
+      line.estimate.settings.lives = static_cast<std::int16_t>(*v);
+    } else if (name == "--speed") {
+      const auto v = number(-20, 20);
+      if (!v) return fail(range(-20, 20));
+      line.estimate.settings.speed = static_cast<std::int16_t>(*v);
+    } else if (name == "--aggressiveness") {
+      const auto v = number(-50, 50);
+      if (!v) return fail(range(-50, 50));
+      line.estimate.settings.ghostAggressiveness = static_cast<std::int16_t>(*v);
+    } else if (name == "--jobs") {
+      const auto v = number(1, 1024);
+      if (!v) return fail(range(1, 1024));
+      line.estimate.threads = *v;
+    }
+  }
+  if (line.levelFile.empty()) return fail("no level file given");
+  return out;
+}
+
+std::string FiguresTable(const CommandLine& line, const std::vector<LevelRecord>& levels,
+                         const std::vector<LevelEstimate>& estimates) {
+  const EstimateOptions& o = line.estimate;
+  std::string out = "Levels " + std::to_string(line.firstLevel) + "-" +
+                    std::to_string(line.firstLevel + static_cast<int>(levels.size()) - 1) + ", " +
+                    std::to_string(o.games) + " games a level (seeds " + std::to_string(o.firstSeed) + "-" +
+                    std::to_string(o.firstSeed + static_cast<std::uint32_t>(o.games) - 1) + "), lives " +
+                    std::to_string(o.settings.lives) + ", speed " + std::to_string(o.settings.speed) +
+                    ", aggressiveness " + std::to_string(o.settings.ghostAggressiveness) + "\n\n";
+  out += "| Level | Name | Cleared in one life | Cleared with all lives | Lives lost | Pellets eaten, first life "
+         "| Seconds survived, first life | First possible contact, s |\n";
+  out += "|---:|---|---:|---:|---:|---:|---:|---:|\n";
+  int unfinished = 0;
+  for (std::size_t i = 0; i < estimates.size(); ++i) {
+    const LevelEstimate& e = estimates[i];
+    out += "| " + std::to_string(line.firstLevel + static_cast<int>(i)) + " | " + NameCell(levels[i]) + " | ";
+    if (!e.playable) {
+      out += "not playable: a start cell lies outside the board | | | | | |\n";
+      continue;
+    }
+    out += Percent(e.clearedInOneLife) + " | " + Percent(e.cleared) + " | " + Fixed(e.meanLivesLost, 1) + " | " +
+           Fixed(e.meanPelletsFirstLife, 0) + " of " + std::to_string(e.pellets) + " | " +
+           Fixed(e.meanSecondsFirstLife, 1) + " | " + (e.firstContactSeconds ? Fixed(*e.firstContactSeconds, 1) : "none") +
+           " |\n";
+    unfinished += e.unfinished;
+  }
+  if (unfinished > 0) {
+    out += "\n" + std::to_string(unfinished) + " games were stopped after " + Fixed(o.maxSecondsPerGame, 0) +
+           " s of game time and count as not cleared.\n";
+  }
+  return out;
+}
+
+}  // namespace gv::autoplay

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the autoplay tool and the table it prints. Standard library only.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/autoplay/difficulty_estimate.h"
+
+namespace gv::autoplay {
+
+struct CommandLine {
+  std::string levelFile;
+  int firstLevel = 1;
+  int lastLevel = 0;  // 0: the file's last level
+  EstimateOptions estimate;
+  bool help = false;
+};
+
+/// The usage text, for --help and after a mistake.
+std::string UsageText();
+
+/// The options, or a sentence saying what is wrong with them.
+struct ParsedCommandLine {
+  CommandLine line;
+  std::string error;
+};
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+/// The figures as a Markdown table, one row per level, below a line naming the file and settings.
+std::string FiguresTable(const CommandLine& line, const std::vector<LevelRecord>& levels,
+                         const std::vector<LevelEstimate>& estimates);
+
+}  // namespace gv::autoplay

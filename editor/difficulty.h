@@ -13,7 +13,7 @@ namespace gv {
 
 /// What the automated player found on one level.
 struct DifficultyFigures {
-  int games = 0;
+  int games = 0;                     // 0: the player could not play the level at all
   double clearedInOneLife = 0;       // share of the games, 0..1
   double meanSecondsFirstLife = 0;   // game time survived in the first life
 };
@@ -24,6 +24,10 @@ using DifficultyProgress = std::function<void(int done, int total)>;
 /// Called on a worker thread; `progress` is called on that thread too.
 using DifficultyEstimator =
     std::function<std::optional<DifficultyFigures>(const LevelRecord&, const DifficultyProgress&, std::stop_token)>;
+
+/// The automated player's estimate with the game's default settings (5 lives, normal speed and
+/// aggressiveness): `games` games, on up to half the machine's cores, so the editor stays lively.
+DifficultyEstimator AutoPlayerEstimator(int games = 50);
 
 /// The check window's line for the figures.
 std::string DifficultyText(const DifficultyFigures& figures);

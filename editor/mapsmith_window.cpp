@@ -87,6 +87,7 @@ frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QW
   createStatusBar();
   connect(&m_history, &LevelHistory::levelChanged, this, &frmMapsmith::workLevelChanged);
   connect(&m_history, &LevelHistory::surfaceStateChanged, this, &frmMapsmith::showSurfaceState);
+  setDifficultyEstimator(AutoPlayerEstimator());
   // A fixed single border: the window keeps the size its parts need.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -110,6 +110,9 @@ void Present(benchmark::State& state, int edge) {
 void BM_Present100(benchmark::State& state) { Present(state, 418); }
 void BM_Present150(benchmark::State& state) { Present(state, 627); }
 void BM_Present200(benchmark::State& state) { Present(state, 836); }
+// Full screen on a 3840 x 2160 screen: the arena five times as large.
+void BM_Memcpy2090(benchmark::State& state) { MemcpyOf(state, 2090); }
+void BM_PresentFullScreen4K(benchmark::State& state) { Present(state, 2090); }
 
 // The plain way: a scaled drawImage without smoothing.
 void BM_Present200WithPainter(benchmark::State& state) {
@@ -132,6 +135,8 @@ BENCHMARK(BM_Present150);
 BENCHMARK(BM_Memcpy836);
 BENCHMARK(BM_Present200);
 BENCHMARK(BM_Present200WithPainter);
+BENCHMARK(BM_Memcpy2090);
+BENCHMARK(BM_PresentFullScreen4K);
 
 }  // namespace
 }  // namespace gv

@@ -8,9 +8,9 @@
 #   gobbler/game/level.dat   gv_seed_game_file(): laid out only where none exists
 #   gobbler/game/High.dat    written by the game alone; the build never touches it
 #
-# `cmake --install <build> --prefix <folder>` lays out the same tree: the executables at the prefix
-# root, everything below ${GV_DATA_DIR} except game/ copied to <folder>/gobbler/, and each seeded game
-# file installed only where none exists yet. So a rebuild or a reinstall never overwrites a designer's
+# `cmake --install <build> --prefix <folder>` lays out the same tree in <folder>/${GV_INSTALL_PROGRAM_DIR}:
+# the executables, everything below ${GV_DATA_DIR} except game/ copied to gobbler/ beside them, and
+# each seeded game file installed only where none exists yet. So a rebuild or a reinstall never overwrites a designer's
 # levels or a player's hall of fame.
 #
 # The delivered levels: the target that compiles them is called `levels`, and the path of the compiled
@@ -20,6 +20,10 @@
 # matter: gv_lay_out_game_data() runs once the whole project has been read.
 
 set(GV_DATA_DIR "${GV_PROGRAM_DIR}/gobbler")
+# The installed program folder below the prefix; a project that does not say gets the flat layout.
+if(NOT DEFINED GV_INSTALL_PROGRAM_DIR)
+  set(GV_INSTALL_PROGRAM_DIR ".")
+endif()
 
 # The heavy display font, from Debian's fonts-lato (scripts/setup.sh installs it).
 set(GV_HEAVY_FONT_SOURCE "/usr/share/fonts/truetype/lato/Lato-Black.ttf" CACHE FILEPATH
@@ -82,6 +86,7 @@ function(gv_seed_game_file name)
     add_dependencies(${target} ${ARG_DEPENDS})
   endif()
   install(CODE "
+    set(GV_SEED_FOLDER [==[${GV_INSTALL_PROGRAM_DIR}/gobbler/game]==])
     set(GV_SEED_SOURCE [==[${ARG_SOURCE}]==])
     set(GV_SEED_NAME [==[${name}]==])
     include([==[${GV_PROGRAM_FOLDER_SCRIPTS}/InstallIfMissing.cmake]==])")
@@ -98,7 +103,7 @@ endfunction()
 # installed tree is the one the programs were tested in.
 function(gv_install_data_folder)
   string(REGEX REPLACE "([][.*+?^$()|{}\\])" "\\\\\\1" folder "${GV_DATA_DIR}")
-  install(DIRECTORY "${GV_DATA_DIR}/" DESTINATION gobbler
+  install(DIRECTORY "${GV_DATA_DIR}/" DESTINATION "${GV_INSTALL_PROGRAM_DIR}/gobbler"
           REGEX "^${folder}/game(/.*)?$" EXCLUDE)
 endfunction()
 

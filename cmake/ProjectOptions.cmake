@@ -8,11 +8,11 @@ if(GV_SANITIZE)
   add_compile_definitions(GV_SANITIZED=1)
 endif()
 
-# Puts an executable into the runnable program folder, and installs it at the root of the prefix
-# with the gobbler/ data folder beside it (see cmake/ProgramFolder.cmake).
+# Puts an executable into the runnable program folder, and installs it into the installed program
+# folder with the gobbler/ data folder beside it (see cmake/ProgramFolder.cmake).
 function(gv_program_output target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${GV_PROGRAM_DIR}")
-  install(TARGETS ${target} RUNTIME DESTINATION .)
+  install(TARGETS ${target} RUNTIME DESTINATION "${GV_INSTALL_PROGRAM_DIR}")
 endfunction()
 
 if(GV_BUILD_FUZZ)

@@ -1,20 +1,76 @@
 // Mapsmith, the level editor of Gobbler Vortex.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
 #include <QMessageBox>
 #include <cstdio>
 
 #include "editor/mapsmith_window.h"
+#include "shared/datadir/data_folder.h"
+#include "shared/widgets/program_location.h"
+
+namespace {
+
+// --help and --version, and refusing anything else. Runs on a console application, so that it
+// works without a display. Returns the exit code when the program should stop here.
+std::optional<int> HandleCommandLine(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (arguments.size() <= 1) return std::nullopt;
+
+  int consoleArgc = 1;
+  QCoreApplication console(consoleArgc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("Mapsmith"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(GV_VERSION));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Mapsmith, the level editor of Gobbler Vortex: paints the mazes and tunes the levels "
+                     "of the level file that the game plays.\n\n") +
+      QString::fromStdString(gv::DescribeDataFolder(gv::PlanDataFolder(gv::ProgramFolderPath(), gv::UserDataHome()))));
+  // Our own help option: Qt's would offer --help-all with options this program does not take.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+  parser.addOption(help);
+  const QCommandLineOption version = parser.addVersionOption();
+  if (!parser.parse(arguments)) {
+    std::fprintf(stderr, "Mapsmith: %s\nTry 'Mapsmith --help'.\n", qPrintable(parser.errorText()));
+    return 2;
+  }
+  if (parser.isSet(help)) {
+    std::fputs(qPrintable(parser.helpText()), stdout);
+    return 0;
+  }
+  if (parser.isSet(version)) {
+    std::printf("Mapsmith %s\n", GV_VERSION);
+    return 0;
+  }
+  std::fprintf(stderr, "Mapsmith: unexpected argument '%s'\nTry 'Mapsmith --help'.\n",
+               qPrintable(parser.positionalArguments().value(0)));
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-  // Nothing is configured from outside: the program takes no options, Qt's own included.
+  if (const std::optional<int> exitCode = HandleCommandLine(argc, argv)) return *exitCode;
+  // Qt's own options are not taken either: the window is the same whatever the command line says.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
-  // The program folder is the folder of the executable.
+  // Lets the desktop match the window with its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.mapsmith"));
+  // The program folder is the folder of the executable; level.dat lies there or, for an installed
+  // program, in the user's data folder (the game decides the same way).
+  const gv::DataFolder data = gv::ChooseDataFolder(gv::ProgramFolderPath(), gv::UserDataHome());
+  if (!data.problem.empty()) std::fprintf(stderr, "Mapsmith: %s\n", gv::DescribeDataFolder(data).c_str());
   gv::frmMapsmith window(QCoreApplication::applicationDirPath());
+  window.setGameDataFolder(QFile::decodeName(data.folder.c_str()));
   if (const auto error = window.Start()) {
     std::fprintf(stderr, "Mapsmith: %s\n", error->toLocal8Bit().constData());
     QMessageBox::critical(nullptr, gv::kMapsmithTitle, *error + "\n\nMapsmith cannot start without it.");
     return 1;
+  }
+  // Saving would fail on every command; say why once, before the first attempt.
+  if (!data.problem.empty()) {
+    QMessageBox::warning(&window, gv::kMapsmithTitle, QString::fromStdString(gv::DescribeDataFolder(data)));
   }
   return app.exec();
 }

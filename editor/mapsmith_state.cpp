@@ -2,9 +2,10 @@
 
 namespace gv {
 
-void InitPaths(MapsmithState& state, const std::filesystem::path& programFolder) {
+void InitPaths(MapsmithState& state, const std::filesystem::path& programFolder,
+               const std::filesystem::path& gameDataFolder) {
   state.ImageFolder = programFolder / "gobbler" / "image";
-  state.GameDataFolder = programFolder / "gobbler" / "game";
+  state.GameDataFolder = gameDataFolder.empty() ? programFolder / "gobbler" / "game" : gameDataFolder;
 }
 
 }  // namespace gv

@@ -15,7 +15,8 @@ struct MapsmithState {
   std::int16_t CurrentTool = 0;
   /// The header's level count as read by the last list rebuild.
   std::int16_t ListedLevelCount = 0;
-  /// Program folder + gobbler/image/ and gobbler/game/.
+  /// Program folder + gobbler/image/; the folder of level.dat (gobbler/game/ of the program folder,
+  /// or the user's own copy when the program is installed).
   std::filesystem::path ImageFolder;
   std::filesystem::path GameDataFolder;
   /// Which ghost (1 red .. 4 yellow) and which item (1 beer .. 4 life) the property windows show.
@@ -25,7 +26,9 @@ struct MapsmithState {
   std::filesystem::path LevelFile() const { return GameDataFolder / "level.dat"; }
 };
 
-/// Sets both folders from the folder that holds the executable.
-void InitPaths(MapsmithState& state, const std::filesystem::path& programFolder);
+/// Sets both folders from the folder that holds the executable; a non-empty `gameDataFolder` is
+/// where level.dat lies instead of the program folder's gobbler/game/.
+void InitPaths(MapsmithState& state, const std::filesystem::path& programFolder,
+               const std::filesystem::path& gameDataFolder = {});
 
 }  // namespace gv

@@ -310,7 +310,7 @@ void frmMapsmith::showSurfaceState() {
 }
 
 std::optional<QString> frmMapsmith::Start() {
-  InitPaths(m_state, ToPath(m_programFolder));
+  InitPaths(m_state, ToPath(m_programFolder), ToPath(m_gameDataFolder));
   if (const std::string error = LoadEditorSprites(m_sprites, m_state.ImageFolder); !error.empty()) {
     return PictureProblem(error);
   }

@@ -42,6 +42,7 @@ class frmMapsmith : public QMainWindow {
   Q_OBJECT
 public:
   /// `programFolder` holds gobbler/image/ and gobbler/game/ (the folder of the executable).
+  /// setGameDataFolder() before Start() puts the level file elsewhere.
   explicit frmMapsmith(const QString& programFolder, EditorDialogs dialogs = StandardEditorDialogs(),
                        QWidget* parent = nullptr);
   ~frmMapsmith() override;
@@ -49,6 +50,8 @@ public:
   /// Start-up: folders, fixed pictures, window, level list, a blank level. The error of a missing
   /// fixed picture, which ends the program, comes back as text.
   std::optional<QString> Start();
+  /// The folder of level.dat, when it is not the program folder's gobbler/game/.
+  void setGameDataFolder(const QString& folder) { m_gameDataFolder = folder; }
 
   // The storage commands (the Level menu) and what they build on.
   /// Rebuilds the list from the file and disables the Level menu. A missing file gives an empty
@@ -127,6 +130,7 @@ private:
   std::array<PropertyWindow*, 4> propertyWindows() const;
 
   QString m_programFolder;
+  QString m_gameDataFolder;
   EditorDialogs m_dialogs;
   MapsmithState m_state;
   LevelHistory m_history{m_state};

@@ -21,13 +21,15 @@ QString PathText(const std::filesystem::path& path) { return QFile::decodeName(p
 
 }  // namespace
 
-GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile) {
+GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
+                                     const QString& whereFilesAre) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Gobbler Vortex, a maze-chase arcade game: eat every pellet, dodge the four ghosts.\n\n"
       "With --level-file or --level a game starts at once. While the game plays a level\n"
       "file given with --level-file, the hall of fame is shown but never written:\n"
-      "High.dat stays as it is."));
+      "High.dat stays as it is.") +
+      (whereFilesAre.isEmpty() ? QString() : QStringLiteral("\n\n") + whereFilesAre));
   // Our own help option: Qt's would offer --help-all with Qt's options, which this program does not take.
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
   const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},

@@ -24,6 +24,8 @@ struct GameCommandLine {
 /// Reads `arguments` (the first is the program's name). `defaultLevelFile` is the level file played
 /// when --level-file is not given: --level is checked against the level count of the file played,
 /// when that file can be read. A level file given must be one the game plays.
-GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile);
+/// `whereFilesAre`, a sentence, ends the help text.
+GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
+                                     const QString& whereFilesAre = {});
 
 }  // namespace gv

@@ -11,38 +11,34 @@
 #include "game/qt/window/main_window.h"
 #include "game/qt/host/qt_host.h"
 #include "game/world/state/world.h"
+#include "shared/datadir/data_folder.h"
+#include "shared/widgets/program_location.h"
 
 namespace {
 
 // Reads the options before any window exists, so that --help works without a display. Returns the
 // exit code when the program stops here.
-std::optional<int> ReadCommandLine(int argc, char** argv, const std::filesystem::path& programFolder,
-                                   gv::RunOptions& options) {
+std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& options) {
   if (argc <= 1) return std::nullopt;
   int consoleArgc = 1;
   QCoreApplication console(consoleArgc, argv);
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  const gv::GameCommandLine line = gv::ParseGameCommandLine(arguments, programFolder / "gobbler" / "game" / "level.dat");
+  // Where the files would be, found without creating anything.
+  const gv::DataFolder plan = gv::PlanDataFolder(gv::ProgramFolderPath(), gv::UserDataHome());
+  const gv::GameCommandLine line = gv::ParseGameCommandLine(arguments, plan.folder / "level.dat",
+                                                            QString::fromStdString(gv::DescribeDataFolder(plan)));
   std::fputs(line.output.toLocal8Bit().constData(), stdout);
   std::fputs(line.error.toLocal8Bit().constData(), stderr);
   options = line.options;
   return line.exitCode;
 }
 
-// The folder of the executable, found before any application object exists.
-std::filesystem::path ExecutableFolder(const char* argv0) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) return self.parent_path();
-  return std::filesystem::absolute(argv0, ec).parent_path();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   gv::RunOptions options;
-  if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, ExecutableFolder(argv[0]), options)) return *exitCode;
+  if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
 
   // The arena repaints a few 22-pixel cells per frame. Through X shared memory every such paint
   // first waits for the X server to finish reading the last one (a round trip per frame); sent over
@@ -52,10 +48,18 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Gobbler Vortex"));
-  // The data lies beside the executable.
-  const std::filesystem::path programFolder = QCoreApplication::applicationDirPath().toStdString();
+  // Lets the desktop match the window with its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.gobbler"));
+  // The pictures lie beside the executable; level.dat and High.dat too, or for an installed game
+  // in the user's data folder (Mapsmith decides the same way, so both use the same files). A trial
+  // of another level file leaves the data folder as it finds it: nothing is created or seeded.
+  const std::filesystem::path programFolder = gv::ProgramFolderPath();
+  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(programFolder, gv::UserDataHome())
+                                                        : gv::PlanDataFolder(programFolder, gv::UserDataHome());
+  if (!data.problem.empty()) std::fprintf(stderr, "Gobbler: %s\n", gv::DescribeDataFolder(data).c_str());
 
   gv::World world;
+  world.session.dataFolder = data.folder;
   world.random.seed(static_cast<std::mt19937::result_type>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^
       std::chrono::system_clock::now().time_since_epoch().count()));

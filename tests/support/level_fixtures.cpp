@@ -37,6 +37,16 @@ LevelRecord LevelFromAscii(const std::vector<std::string_view>& rows, std::strin
   return level;
 }
 
+LevelRecord CaughtInACorridorLevel() {
+  const std::string_view wall = "###################";
+  LevelRecord level = LevelFromAscii({wall, wall, wall, wall, wall, wall, wall, wall, wall, "#G.              R#", wall,
+                                      wall, "#C#N#Y#.###########", wall, wall, wall, wall, wall, wall},
+                                     "corridor");
+  level.gobbler.moveDelay = level.gobbler.drunkMoveDelay = 6;
+  for (GhostSetup& ghost : level.ghosts) ghost.moveDelay = ghost.sickMoveDelay = 12;
+  return level;
+}
+
 LevelRecord DistinctLevel(std::uint8_t seed) {
   RecordBytes bytes;
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(seed + i * 7);

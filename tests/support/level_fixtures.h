@@ -18,6 +18,10 @@ namespace gv::testing {
 /// A level built from up to 19 rows of maze text; the name, delays and schemes are left blank.
 LevelRecord LevelFromAscii(const std::vector<std::string_view>& rows, std::string_view name = "fixture");
 
+/// A corridor where the Gobbler eats the pellet beside it and runs into the red ghost: a game on it
+/// ends after one pellet. The other ghosts are walled in; a walled-in pellet keeps the level going.
+LevelRecord CaughtInACorridorLevel();
+
 /// A level record whose every byte differs, so that a misplaced field shows in a comparison.
 LevelRecord DistinctLevel(std::uint8_t seed);
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/qt/drawing/screen_scaler.h"
+#include "game/qt/window/steering_keys.h"
 
 namespace gv {
 
@@ -81,17 +82,12 @@ void Arena::paintEvent(QPaintEvent* event) {
 }
 
 void Arena::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-      emit keyDown(event->key());
-      event->accept();
-      return;
-    default:
-      QWidget::keyPressEvent(event);
+  if (SteeringArrow(*event)) {
+    emit keyDown(event->key(), event->modifiers());
+    event->accept();
+    return;
   }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace gv

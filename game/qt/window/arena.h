@@ -28,8 +28,8 @@ public:
 signals:
   /// A paint that the window system asked for (an expose), not one the game requested.
   void repaintedBySystem();
-  /// A key press that reached the arena (or the window around it).
-  void keyDown(int qtKey);
+  /// A steering key press that reached the arena (or the window around it).
+  void keyDown(int qtKey, Qt::KeyboardModifiers modifiers);
 
 protected:
   void paintEvent(QPaintEvent* event) override;

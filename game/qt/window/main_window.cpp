@@ -9,12 +9,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 #include <optional>
 
 #include "game/qt/window/help_window.h"
 #include "game/qt/window/arena.h"
+#include "game/qt/window/full_screen.h"
+#include "game/qt/window/steering_keys.h"
 #include "game/qt/dialogs/name_entry_dialog.h"
 #include "game/world/rules/gobbler_moves.h"
 #include "game/qt/dialogs/game_config_dialog.h"
@@ -26,16 +29,6 @@ namespace {
 constexpr int kLifePanelWidth = 100;
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-std::optional<ArrowKey> ArrowOf(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Left: return ArrowKey::Left;
-    case Qt::Key_Up: return ArrowKey::Up;
-    case Qt::Key_Right: return ArrowKey::Right;
-    case Qt::Key_Down: return ArrowKey::Down;
-    default: return std::nullopt;
-  }
-}
 
 }  // namespace
 
@@ -54,6 +47,7 @@ frmMain::frmMain(World& world, std::filesystem::path programFolder, QWidget* par
   m_arena = new Arena(m_presenter, m_arenaFrame);
   m_arena->move(0, 0);
   setCentralWidget(m_arenaFrame);
+  m_arenaFrame->installEventFilter(this);
   connect(m_arena, &Arena::repaintedBySystem, this, [this] { m_world.session.repaintRequested = true; });
   connect(m_arena, &Arena::keyDown, this, &frmMain::Arena_KeyDown);
 
@@ -105,6 +99,10 @@ void frmMain::createActions() {
   m_view200 = make("view200", "200%");
   m_view200->setShortcut(Qt::Key_F7);
   connect(m_view200, &QAction::triggered, this, [this] { SetViewSize(2); });
+  m_fullScreen = make("fullScreen", "&Full Screen");
+  m_fullScreen->setShortcut(Qt::Key_F11);
+  m_fullScreen->setCheckable(true);
+  connect(m_fullScreen, &QAction::triggered, this, &frmMain::SetFullScreen);
 
   m_Game_Configuration = make("Game_Configuration", "&Game Configuration");
   connect(m_Game_Configuration, &QAction::triggered, this, &frmMain::Game_Configuration_Click);
@@ -136,6 +134,7 @@ void frmMain::createMenus() {
   view->addAction(m_view100);
   view->addAction(m_view150);
   view->addAction(m_view200);
+  view->addAction(m_fullScreen);
   option->addSeparator();
   option->addAction(m_Game_Configuration);
 
@@ -171,7 +170,14 @@ void frmMain::createStatusBar() {
 }
 
 void frmMain::SetViewSize(int mode) {
-  const int s = kViewSizes[std::clamp(mode, 0, 2)];
+  m_viewMode = std::clamp(mode, 0, 2);
+  // A view size is a window size: choosing one leaves full screen.
+  // (The window system may report the last state change late, so our own flag decides.)
+  m_fullScreen->setChecked(false);
+  if (m_inFullScreen || (windowState() & Qt::WindowFullScreen)) showNormal();
+  m_inFullScreen = false;
+  const int s = kViewSizes[m_viewMode];
+  m_arena->move(0, 0);
   m_arena->setFixedSize(s, s);
   m_arenaFrame->setFixedSize(s + 1, s + 1);
   // The window is sized directly so that the arena and the status bar fit exactly.
@@ -179,6 +185,41 @@ void frmMain::SetViewSize(int mode) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (layout() != nullptr) layout()->activate();
   setFixedSize(sizeHint().width(), sizeHint().height());
+}
+
+bool frmMain::IsFullScreen() const { return m_inFullScreen; }
+
+void frmMain::SetFullScreen(bool on) {
+  if (!on) {
+    // Back to the window at the view size chosen before.
+    SetViewSize(m_viewMode);
+    return;
+  }
+  m_fullScreen->setChecked(true);
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  m_arenaFrame->setMinimumSize(0, 0);
+  m_arenaFrame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  m_inFullScreen = true;
+  showFullScreen();
+  // Window managers fill the screen themselves; without one (a kiosk, a bare X server) nobody
+  // would, so the window asks for the screen's rectangle too. With a manager this changes nothing.
+  if (QScreen* shown = screen()) setGeometry(shown->geometry());
+  PlaceFullScreenArena();
+}
+
+void frmMain::PlaceFullScreenArena() {
+  if (!IsFullScreen()) return;
+  const QSize space = m_arenaFrame->size();
+  const int edge = FullScreenArenaEdge(space.width(), space.height());
+  m_arena->setFixedSize(edge, edge);
+  // Centred on the frame's black; a screen too small for even one arena keeps its top left.
+  m_arena->move(std::max(0, (space.width() - edge) / 2), std::max(0, (space.height() - edge) / 2));
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_arenaFrame && event->type() == QEvent::Resize) PlaceFullScreenArena();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 bool frmMain::IsPaused() const { return m_PauseGame->isChecked(); }
@@ -242,8 +283,13 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
-  if (ArrowOf(event->key())) {
-    Arena_KeyDown(event->key());
+  if (SteeringArrow(*event)) {
+    Arena_KeyDown(event->key(), event->modifiers());
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape && IsFullScreen()) {
+    SetFullScreen(false);
     event->accept();
     return;
   }
@@ -298,8 +344,8 @@ void frmMain::ShowHelpPage(const std::filesystem::path& page) {
   m_help->ShowPage(file);
 }
 
-void frmMain::Arena_KeyDown(int qtKey) {
-  if (const std::optional<ArrowKey> arrow = ArrowOf(qtKey)) KeyDown(m_world, *arrow);
+void frmMain::Arena_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers) {
+  if (const std::optional<ArrowKey> arrow = SteeringArrow(qtKey, modifiers)) KeyDown(m_world, *arrow);
 }
 
 }  // namespace gv

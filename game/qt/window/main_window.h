@@ -41,8 +41,12 @@ public:
   Arena* arena() const { return m_arena; }
   const std::filesystem::path& programFolder() const { return m_programFolder; }
 
-  /// Sizes the arena to view mode 0, 1 or 2 and the window around it.
+  /// Sizes the arena to view mode 0, 1 or 2 and the window around it, leaving full screen.
   void SetViewSize(int mode);
+  /// Full screen on: the arena magnified by a whole factor, centred on black, with the menu bar and
+  /// the status bar. Off: the window at the view size chosen before.
+  void SetFullScreen(bool on);
+  bool IsFullScreen() const;
   bool IsPaused() const;
   void SetPaused(bool paused);
   void SetMenuState(MenuState state);
@@ -62,6 +66,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void createActions();
@@ -75,7 +80,8 @@ private:
   void Content_Click();
   void HelponHelp_Click();
   void About_Click();
-  void Arena_KeyDown(int qtKey);
+  void Arena_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
+  void PlaceFullScreenArena();
   void ShowHelpPage(const std::filesystem::path& page);
   bool AskYesNo(const QString& title, const QString& question);
 
@@ -100,6 +106,9 @@ private:
   QAction* m_view100 = nullptr;
   QAction* m_view150 = nullptr;
   QAction* m_view200 = nullptr;
+  QAction* m_fullScreen = nullptr;
+  int m_viewMode = 0;
+  bool m_inFullScreen = false;
   QAction* m_Game_Configuration = nullptr;
   QAction* m_Content = nullptr;
   QAction* m_HelponHelp = nullptr;

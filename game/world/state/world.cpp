@@ -11,7 +11,8 @@ void InitGameData(World& world, const std::filesystem::path& programFolder) {
   }
 
   world.session.imageFolder = programFolder / "gobbler" / "image";
-  world.session.dataFolder = programFolder / "gobbler" / "game";
+  // The program may have chosen the folder already (the user's own for an installed game).
+  if (world.session.dataFolder.empty()) world.session.dataFolder = programFolder / "gobbler" / "game";
 
   world.settings.bonusLifePoints = 1000;
   world.settings.lives = 5;

@@ -81,6 +81,7 @@ struct GameSettings {
 
 struct GameSession {
   std::filesystem::path imageFolder;
+  /// The folder of level.dat and High.dat: the program folder's gobbler/game/, or the user's.
   std::filesystem::path dataFolder;
   /// A level file to play instead of the data folder's level.dat (a trial from the command line);
   /// while it is set the hall of fame is shown but never written.
@@ -193,6 +194,7 @@ struct World {
 };
 
 /// Start-up values: the code tables, the folders below `programFolder` and the default settings.
+/// A `dataFolder` set before the call (the one shared/datadir chose) is kept.
 /// (The window's part of the start-up, the arena size, belongs to the game window.)
 void InitGameData(World& world, const std::filesystem::path& programFolder);
 

@@ -18,25 +18,6 @@ using gv::testing::TempFolder;
 
 bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
-// A corridor: the Gobbler eats the pellet beside it and runs into the red ghost. The other ghosts
-// are walled in; the walled-in pellet keeps the level from being cleared.
-LevelRecord CorridorLevel() {
-  const std::string_view wall = "###################";
-  LevelRecord level = gv::testing::LevelFromAscii({wall, wall, wall, wall, wall, wall, wall, wall, wall,
-                                                   "#G.              R#",
-                                                   wall, wall,
-                                                   "#C#N#Y#.###########",
-                                                   wall, wall, wall, wall, wall, wall},
-                                                  "corridor");
-  level.gobbler.moveDelay = 6;
-  level.gobbler.drunkMoveDelay = 6;
-  for (GhostSetup& ghost : level.ghosts) {
-    ghost.moveDelay = 12;
-    ghost.sickMoveDelay = 12;
-  }
-  return level;
-}
-
 // A program folder of its own in `folder`, with the built pictures and font and `level` as the
 // only level; returns the program. A copy, not a link: the program finds its data beside the file
 // it was started from.
@@ -72,7 +53,7 @@ bool HaveTheTools() {
 TEST(GobblerUnderXvfb, PlaysAGameToTheHallOfFameAndStoresTheName) {
   if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
   TempFolder folder;
-  const fs::path program = LayOutProgram(folder, CorridorLevel());
+  const fs::path program = LayOutProgram(folder, gv::testing::CaughtInACorridorLevel());
   const std::string shots = GV_XVFB_SHOTS;
   ASSERT_EQ(RunSession("play_to_game_over.sh", program, shots, "'Xvfb Ace'"), 0)
       << "see " << shots << "/driver.log and program.log";
@@ -167,6 +148,54 @@ TEST(GobblerUnderXvfb, APauseShowsTheBoardOfTheLastTickAtEveryView) {
     EXPECT_EQ(differing, 0) << "view " << view << ": the paused board differs from the last frame; see " << shots;
     EXPECT_GT(insidePause, 0) << "view " << view << ": no pause picture";
   }
+}
+
+// Full screen on a 1280 x 1024 screen: the arena twice as large (836 is the largest multiple of 418
+// that fits below the menu bar), crisp, in the middle on black between the menu bar and the status
+// bar; Escape brings back the normal window.
+TEST(GobblerUnderXvfb, FullScreenMagnifiesTheArenaInTheMiddleAndEscapeReturns) {
+  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  TempFolder folder;
+  const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
+  const std::string shots = std::string(GV_XVFB_SHOTS) + "/full-screen";
+  ASSERT_EQ(RunSession("full_screen.sh", program, shots), 0) << "see " << shots << "/driver.log";
+
+  const QImage title = QImage(QString::fromStdString((folder.path() / "gobbler" / "image" / "title.bmp").string()))
+                           .convertToFormat(QImage::Format_RGB32);
+  const QImage full = QImage(QString::fromStdString(shots + "/full-screen.png")).convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(full.size(), QSize(1280, 1024)) << shots;
+  constexpr int kEdge = 836;
+  constexpr int kLeft = (1280 - kEdge) / 2;
+  // Every sampled title pixel shows as a 2 x 2 block at the centred column.
+  std::optional<int> top;
+  for (int y = 0; y + kEdge <= full.height() && !top; ++y) {
+    bool same = true;
+    for (int j = 0; j < 418 && same; j += 13) {
+      for (int i = 0; i < 418 && same; i += 11) {
+        const QRgb want = title.pixel(i, j);
+        same = full.pixel(kLeft + 2 * i, y + 2 * j) == want && full.pixel(kLeft + 2 * i + 1, y + 2 * j + 1) == want;
+      }
+    }
+    if (same) top = y;
+  }
+  ASSERT_TRUE(top.has_value()) << "no title at twice its size in the middle of " << shots << "/full-screen.png";
+
+  const QRgb black = qRgb(0, 0, 0);
+  const int middle = *top + kEdge / 2;
+  EXPECT_EQ(full.pixel(kLeft / 2, middle), black) << "left of the arena";
+  EXPECT_EQ(full.pixel(kLeft + kEdge + kLeft / 2, middle), black) << "right of the arena";
+  // The black above and below the arena is the same height (give or take the odd pixel): the
+  // menu bar ends where it starts, the status bar begins where it ends.
+  int above = 0;
+  while (*top - above - 1 >= 0 && full.pixel(kLeft / 2, *top - above - 1) == black) ++above;
+  int below = 0;
+  while (*top + kEdge + below < full.height() && full.pixel(kLeft / 2, *top + kEdge + below) == black) ++below;
+  EXPECT_GT(*top - above, 0) << "no menu bar above the black";
+  EXPECT_LT(*top + kEdge + below, full.height()) << "no status bar below the black";
+  EXPECT_LE(std::abs(above - below), 1) << "above " << above << ", below " << below;
+
+  const QImage window = QImage(QString::fromStdString(shots + "/window.png")).convertToFormat(QImage::Format_RGB32);
+  EXPECT_TRUE(ArenaOrigin(window, title).has_value()) << "Escape did not bring back the normal view; see " << shots;
 }
 
 }  // namespace

@@ -8,11 +8,7 @@ set -u
 program=$1
 shots=$2
 mkdir -p "$shots"
-"$program" >"$shots/program.log" 2>&1 &
-pid=$!
-main=$(wait_for_window '^Gobbler Vortex$') || { echo "no main window"; kill $pid; exit 90; }
-sleep 1
-xdotool windowfocus --sync "$main"
+start_game "$program" "$shots"
 shot() { import -window "$main" "$shots/$1.png"; }
 shot title
 

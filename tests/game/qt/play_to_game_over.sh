@@ -12,11 +12,7 @@ name=$3
 mkdir -p "$shots"
 shot() { import -window root "$shots/$1.png"; }
 
-"$program" >"$shots/program.log" 2>&1 &
-pid=$!
-main=$(wait_for_window '^Gobbler Vortex$') || { echo "no main window"; kill $pid; exit 90; }
-sleep 1
-xdotool windowfocus --sync "$main"
+start_game "$program" "$shots"
 shot 1-title
 
 # No lives beyond the first, set from the keyboard in Game Configuration: Alt+G and Alt+L move to

@@ -5,6 +5,16 @@ unset QT_QPA_PLATFORM
 # The first visible window whose title matches the pattern, if any.
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 
+# Starts the game PROGRAM with its output in SHOTS/program.log, waits for its main window and gives
+# it the keyboard: sets pid and main. Ends the session (status 90) when no window appears.
+start_game() {
+  "$1" >"$2/program.log" 2>&1 &
+  pid=$!
+  main=$(wait_for_window '^Gobbler Vortex$') || { echo "no main window"; kill $pid; exit 90; }
+  sleep 1
+  xdotool windowfocus --sync "$main"
+}
+
 # Waits up to ten seconds for such a window and prints it.
 wait_for_window() {
   local w=""

@@ -17,18 +17,6 @@ namespace {
 
 using test::WindowFixture;
 
-// The Gobbler eats the pellet beside it and runs into the red ghost; the other ghosts are walled in
-// and the walled-in pellet keeps the level from being cleared.
-LevelRecord CorridorLevel() {
-  const std::string_view wall = "###################";
-  LevelRecord level = gv::testing::LevelFromAscii(
-      {wall, wall, wall, wall, wall, wall, wall, wall, wall, "#G.              R#", wall, wall,
-       "#C#N#Y#.###########", wall, wall, wall, wall, wall, wall});
-  level.gobbler.moveDelay = level.gobbler.drunkMoveDelay = 6;
-  for (GhostSetup& ghost : level.ghosts) ghost.moveDelay = ghost.sickMoveDelay = 12;
-  return level;
-}
-
 struct MenuStates {
   bool newGame, restart, pause;
   bool operator==(const MenuStates&) const = default;
@@ -36,7 +24,7 @@ struct MenuStates {
 
 TEST_F(WindowFixture, AGameThroughTheRealFlowFromTitleToHallOfFame) {
   std::filesystem::create_directories(folder.path() / "gobbler" / "game");
-  gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat", gv::testing::LevelFileBytes({CorridorLevel()}));
+  gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat", gv::testing::LevelFileBytes({gv::testing::CaughtInACorridorLevel()}));
   const auto menus = [this] {
     return MenuStates{Action("NewGame")->isEnabled(), Action("RestartGame")->isEnabled(), Action("PauseGame")->isEnabled()};
   };

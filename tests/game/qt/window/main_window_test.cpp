@@ -4,6 +4,12 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include <QScreen>
+#include <cstdlib>
+#include <optional>
+
+#include "game/qt/window/full_screen.h"
+#include "game/qt/window/steering_keys.h"
 #include "tests/game/qt/support/window_fixture.h"
 
 namespace gv {
@@ -60,7 +66,8 @@ TEST_F(WindowFixture, MenuBarHasEveryCommandWithCaptionsAndKeys) {
                               {"Game_Configuration", "&Game Configuration", {}}});
   ExpectRows(window->findChild<QMenu*>(QStringLiteral("view")), {{"view100", "&Normal", QKeySequence(Qt::Key_F5)},
                                                                  {"view150", "150%", QKeySequence(Qt::Key_F6)},
-                                                                 {"view200", "200%", QKeySequence(Qt::Key_F7)}});
+                                                                 {"view200", "200%", QKeySequence(Qt::Key_F7)},
+                                                                 {"fullScreen", "&Full Screen", QKeySequence(Qt::Key_F11)}});
   ExpectRows(top[2]->menu(), {{"Content", "&Content", QKeySequence(Qt::Key_F1)},
                               {"HelponHelp", "&Help on help", {}},
                               {"-", "", {}},
@@ -79,7 +86,8 @@ TEST_F(WindowFixture, MenuStatesFollowTheGameAndSoundAndMusicNeverChange) {
     EXPECT_EQ(Action("NewGame")->isEnabled(), s.newGame);
     EXPECT_EQ(Action("RestartGame")->isEnabled(), s.restart);
     EXPECT_EQ(Action("PauseGame")->isEnabled(), s.pause);
-    for (const char* name : {"Exit", "view100", "view150", "view200", "Game_Configuration", "Content", "HelponHelp", "About"}) {
+    for (const char* name : {"Exit", "view100", "view150", "view200", "fullScreen", "Game_Configuration", "Content",
+                             "HelponHelp", "About"}) {
       EXPECT_TRUE(Action(name)->isEnabled()) << name;
     }
     for (const char* name : {"Sound", "Music"}) {
@@ -128,8 +136,8 @@ TEST_F(WindowFixture, ArrowKeysQueueTheDirectionWhereverTheFocusIs) {
     QTest::keyClick(window->arena(), k.key);
     EXPECT_EQ(world.gobbler.queuedDirection, k.direction);
   }
-  // Another key leaves the queued direction alone.
-  QTest::keyClick(window->arena(), Qt::Key_A);
+  // A key that does not steer leaves the queued direction alone.
+  QTest::keyClick(window->arena(), Qt::Key_Q);
   EXPECT_EQ(world.gobbler.queuedDirection, Direction::Down);
   // With the focus away from the arena, the window still takes the arrows.
   window->arena()->clearFocus();
@@ -137,6 +145,134 @@ TEST_F(WindowFixture, ArrowKeysQueueTheDirectionWhereverTheFocusIs) {
   EXPECT_EQ(world.gobbler.queuedDirection, Direction::Left);
   QTest::keyClick(window->statusBar(), Qt::Key_Up);
   EXPECT_EQ(world.gobbler.queuedDirection, Direction::Up);
+}
+
+TEST(SteeringArrow, ArrowsLettersAndKeypadDigitsSteerAndNothingElseDoes) {
+  const auto keypad = Qt::KeypadModifier;
+  const struct {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    std::optional<ArrowKey> arrow;
+  } cases[] = {
+      {Qt::Key_Left, {}, ArrowKey::Left},         {Qt::Key_Up, {}, ArrowKey::Up},
+      {Qt::Key_Right, {}, ArrowKey::Right},       {Qt::Key_Down, {}, ArrowKey::Down},
+      {Qt::Key_A, {}, ArrowKey::Left},            {Qt::Key_W, {}, ArrowKey::Up},
+      {Qt::Key_D, {}, ArrowKey::Right},           {Qt::Key_S, {}, ArrowKey::Down},
+      {Qt::Key_4, keypad, ArrowKey::Left},        {Qt::Key_8, keypad, ArrowKey::Up},
+      {Qt::Key_6, keypad, ArrowKey::Right},       {Qt::Key_2, keypad, ArrowKey::Down},
+      // Keypad arrows with Num Lock off, and capitals, steer as well.
+      {Qt::Key_Up, keypad, ArrowKey::Up},         {Qt::Key_W, Qt::ShiftModifier, ArrowKey::Up},
+      // The arrows keep steering whatever is held, as they always did.
+      {Qt::Key_Left, Qt::ControlModifier, ArrowKey::Left},
+      // The number row, commands and other keys do not steer.
+      {Qt::Key_8, {}, std::nullopt},              {Qt::Key_2, {}, std::nullopt},
+      {Qt::Key_W, Qt::ControlModifier, std::nullopt}, {Qt::Key_A, Qt::AltModifier, std::nullopt},
+      {Qt::Key_S, Qt::MetaModifier, std::nullopt},    {Qt::Key_8, keypad | Qt::ControlModifier, std::nullopt},
+      {Qt::Key_5, keypad, std::nullopt},          {Qt::Key_Q, {}, std::nullopt},
+      {Qt::Key_F2, {}, std::nullopt},             {Qt::Key_Escape, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SteeringArrow(c.key, c.modifiers), c.arrow) << "key 0x" << std::hex << c.key << " modifiers 0x" << c.modifiers.toInt();
+  }
+}
+
+TEST_F(WindowFixture, LettersAndKeypadDigitsQueueTheDirectionLikeTheArrows) {
+  Start();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    Direction direction;
+  } keys[] = {{Qt::Key_W, {}, Direction::Up},          {Qt::Key_A, {}, Direction::Left},
+              {Qt::Key_S, {}, Direction::Down},        {Qt::Key_D, {}, Direction::Right},
+              {Qt::Key_8, Qt::KeypadModifier, Direction::Up},   {Qt::Key_4, Qt::KeypadModifier, Direction::Left},
+              {Qt::Key_2, Qt::KeypadModifier, Direction::Down}, {Qt::Key_6, Qt::KeypadModifier, Direction::Right}};
+  for (QWidget* target : {static_cast<QWidget*>(window->arena()), static_cast<QWidget*>(window->statusBar())}) {
+    for (const auto& k : keys) {
+      world.gobbler.queuedDirection = Direction::None;
+      const World before = world;
+      QTest::keyClick(target, k.key, k.modifiers);
+      // Only the queued direction changes, as with an arrow.
+      World expected = before;
+      expected.gobbler.queuedDirection = k.direction;
+      EXPECT_TRUE(world == expected) << "key " << k.key << " on " << target->objectName().toStdString();
+    }
+  }
+  // The number row's 8 and Ctrl+W leave it alone.
+  QTest::keyClick(window->arena(), Qt::Key_8);
+  QTest::keyClick(window->arena(), Qt::Key_W, Qt::ControlModifier);
+  EXPECT_EQ(world.gobbler.queuedDirection, Direction::Right);
+}
+
+TEST(FullScreenArenaEdge, IsTheLargestWholeMultipleThatFitsAndNeverBelowOne) {
+  const struct {
+    int width, height, edge;
+  } cases[] = {{1920, 1035, 836}, {1280, 980, 836}, {3840, 2110, 2090}, {1024, 700, 418},
+               {835, 2000, 418},  {836, 836, 836},  {300, 200, 418},   {0, 0, 418}};
+  for (const auto& c : cases) EXPECT_EQ(FullScreenArenaEdge(c.width, c.height), c.edge) << c.width << " x " << c.height;
+}
+
+TEST_F(WindowFixture, FullScreenCentresTheMagnifiedArenaAndLeavesToTheViewBefore) {
+  Start();
+  QTest::keyClick(window->arena(), Qt::Key_F6);
+  QTest::keyClick(window->arena(), Qt::Key_F11);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window->IsFullScreen());
+  EXPECT_TRUE(Action("fullScreen")->isChecked());
+  EXPECT_TRUE(window->isFullScreen());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->screen()->geometry().size(); }));
+  QCoreApplication::processEvents();
+
+  const QWidget* frame = window->centralWidget();
+  const QRect arena = window->arena()->geometry();
+  const int edge = FullScreenArenaEdge(frame->width(), frame->height());
+  EXPECT_EQ(arena.size(), QSize(edge, edge));
+  EXPECT_LE(std::abs((frame->width() - arena.right() - 1) - arena.left()), 1) << "centred across";
+  EXPECT_LE(std::abs((frame->height() - arena.bottom() - 1) - arena.top()), 1) << "centred down";
+  EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(Qt::black));
+  EXPECT_TRUE(window->menuBar()->isVisible());
+  EXPECT_TRUE(window->statusBar()->isVisible());
+  EXPECT_EQ(window->statusBar()->geometry().bottom(), window->height() - 1);
+  EXPECT_EQ(Child<QLabel>("NamePanel")->width(), window->width() - 200);
+
+  // Steering and the game's keys go on working in full screen.
+  QTest::keyClick(window->arena(), Qt::Key_A);
+  EXPECT_EQ(world.gobbler.queuedDirection, Direction::Left);
+  QTest::keyClick(window->arena(), Qt::Key_F2);
+  EXPECT_TRUE(world.session.newGameRequested);
+
+  // Escape, F11 and the menu item each bring back the window at the view chosen before.
+  // The window system reports each change a moment later; a player never toggles faster than that.
+  const auto settled = [&](bool full) { EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen() == full; })); };
+  const auto expectWindowAt = [&](int edge, const char* how) {
+    settled(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->IsFullScreen()) << how;
+    EXPECT_FALSE(Action("fullScreen")->isChecked()) << how;
+    EXPECT_EQ(window->arena()->geometry(), QRect(0, 0, edge, edge)) << how;
+    EXPECT_EQ(window->width(), edge + 1) << how;
+    EXPECT_EQ(window->height(), window->statusBar()->geometry().bottom() + 1) << how;
+  };
+  QTest::keyClick(window->arena(), Qt::Key_Escape);
+  expectWindowAt(627, "Escape");
+  QTest::keyClick(window->arena(), Qt::Key_F11);
+  EXPECT_TRUE(window->IsFullScreen());
+  settled(true);
+  QTest::keyClick(window->arena(), Qt::Key_F11);
+  expectWindowAt(627, "F11");
+  Action("fullScreen")->trigger();
+  EXPECT_TRUE(window->IsFullScreen());
+  settled(true);
+  Action("fullScreen")->trigger();
+  expectWindowAt(627, "the menu item");
+
+  // A view key in full screen leaves it for its own view.
+  QTest::keyClick(window->arena(), Qt::Key_F11);
+  settled(true);
+  QTest::keyClick(window->arena(), Qt::Key_F7);
+  expectWindowAt(836, "F7");
+  // Escape outside full screen does nothing.
+  QTest::keyClick(window->arena(), Qt::Key_Escape);
+  expectWindowAt(836, "Escape in a window");
 }
 
 TEST_F(WindowFixture, StatusBarHasThreePanelsWithTheirTooltips) {

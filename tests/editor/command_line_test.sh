@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Mapsmith's command line, with no display at all: --help and --version answer on the terminal,
+# anything else is refused with a reason and status 2, and no window is ever opened.
+#   command_line_test.sh MAPSMITH VERSION
+set -u
+prog=$1
+version=$2
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+run() {  # run ARGS...: sets out, err, status
+  out=$(timeout 20 "$prog" "$@" 2>/tmp/mapsmith-cl-err.$$)
+  status=$?
+  err=$(cat /tmp/mapsmith-cl-err.$$)
+  rm -f /tmp/mapsmith-cl-err.$$
+}
+
+for flag in --help -h; do
+  run "$flag"
+  [ "$status" -eq 0 ] || fail "$flag: status $status ($err)"
+  for text in "Usage:" "--version" "--help" "level editor of Gobbler Vortex" "gobbler/game"; do
+    grep -qF -- "$text" <<<"$out" || fail "$flag does not mention '$text': $out"
+  done
+  grep -q -- "--help-all" <<<"$out" && fail "$flag offers Qt's --help-all, which the program does not take"
+done
+
+for flag in --version -v; do
+  run "$flag"
+  [ "$status" -eq 0 ] || fail "$flag: status $status"
+  [ "$out" = "Mapsmith $version" ] || fail "$flag printed '$out', not 'Mapsmith $version'"
+done
+
+# Unknown options, Qt's own among them, and stray arguments.
+for args in "--bogus" "-platform xcb" "level.dat" "--help-all"; do
+  # shellcheck disable=SC2086
+  run $args
+  [ "$status" -eq 2 ] || fail "'$args': status $status, not 2"
+  [ -z "$out" ] || fail "'$args' printed on stdout: $out"
+  grep -q "Try 'Mapsmith --help'" <<<"$err" || fail "'$args' gives no hint: $err"
+done
+
+[ "$failures" -eq 0 ] && echo "Mapsmith's command line: all cases pass"
+exit "$failures"

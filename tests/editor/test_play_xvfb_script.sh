@@ -35,11 +35,7 @@ xdotool windowfocus --sync "$w" 2>/dev/null
 xdotool key alt+f
 sleep 0.3
 xdotool key e
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end Mapsmith" 13
+wait_for_exit "$pid" || fail "File > Exit did not end Mapsmith" 13
 wait "$pid" || fail "Mapsmith ended with status $?" 14
 sleep 1
 kill -0 "$game" 2>/dev/null || fail "the game ended with the editor" 15

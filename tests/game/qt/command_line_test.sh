@@ -5,21 +5,11 @@
 set -u
 prog=$1
 version=$2
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-run() {  # run ARGS...: sets out, err, status
-  out=$(timeout 20 "$prog" "$@" 2>"$work/err")
-  status=$?
-  err=$(cat "$work/err")
-}
+. "$(dirname "$0")/../../support/command_line_session.sh"
 
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status ($err)"
-for text in "Usage:" "--level-file <file>" "--level <n>" "--version" "never written"; do
+for text in "Usage:" "--level-file <file>" "--level <n>" "--version" "never written" "gobbler/game"; do
   grep -qF -- "$text" <<<"$out" || fail "--help does not mention '$text'"
 done
 

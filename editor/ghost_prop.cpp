@@ -59,8 +59,8 @@ GhostProp::GhostProp(MapsmithState& state, LevelHistory& history, QWidget* paren
     connect(m_colours[i], &QPushButton::clicked, this, &GhostProp::RefreshGhostProp);
   }
 
-  txtGhostPosX = numberBox("txtGhostPosX", 34, byteInto(&GhostSetup::startX, "Start x"));
-  txtGhostPosY = numberBox("txtGhostPosY", 34, byteInto(&GhostSetup::startY, "Start y"));
+  txtGhostPosX = numberBox("txtGhostPosX", 34, byteInto(&GhostSetup::startX, "Start x"), BoxField::StartCell);
+  txtGhostPosY = numberBox("txtGhostPosY", 34, byteInto(&GhostSetup::startY, "Start y"), BoxField::StartCell);
   txtGhostDelay = numberBox("txtGhostDelay", 44, int16Into(&GhostSetup::moveDelay, "Start Delay"));
   txtGhostSDelay = numberBox("txtGhostSDelay", 44, int16Into(&GhostSetup::sickMoveDelay, "Sick Delay"));
 

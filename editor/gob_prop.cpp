@@ -30,8 +30,8 @@ GobProp::GobProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
       }
     };
   };
-  txtGobPosX = numberBox("txtGobPosX", 34, byteInto(&GobblerSetup::startX, "Start x"));
-  txtGobPosY = numberBox("txtGobPosY", 34, byteInto(&GobblerSetup::startY, "Start y"));
+  txtGobPosX = numberBox("txtGobPosX", 34, byteInto(&GobblerSetup::startX, "Start x"), BoxField::StartCell);
+  txtGobPosY = numberBox("txtGobPosY", 34, byteInto(&GobblerSetup::startY, "Start y"), BoxField::StartCell);
   txtGobDelay = numberBox("txtGobDelay", 48, int16Into(&GobblerSetup::moveDelay, "Start Delay"));
   txtGobDDelay = numberBox("txtGobDDelay", 48, int16Into(&GobblerSetup::drunkMoveDelay, "Drunk Delay"));
   txtShieldTime = numberBox("txtShieldTime", 48, int16Into(&GobblerSetup::shieldTime, "Shield Time"));

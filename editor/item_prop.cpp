@@ -53,7 +53,7 @@ ItemProp::ItemProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
   }
 
   txtItemAppearTime = numberBox("txtItemAppearTime", 48, into(1));
-  txtItemDelay = numberBox("txtItemDelay", 48, into(2));
+  txtItemDelay = numberBox("txtItemDelay", 48, into(2), BoxField::ItemDelay);
   txtItemAmount = numberBox("txtItemAmount", 48, into(3));
 
   auto* boxes = new QGridLayout;

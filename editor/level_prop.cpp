@@ -26,12 +26,19 @@ LevelProp::LevelProp(MapsmithState& state, LevelHistory& history, QWidget* paren
   outer->addWidget(fLevel);
   fixSize();
 
+  connect(txtLevelName, &QLineEdit::textChanged, this,
+          [this](const QString& text) {
+            showValueProblem(txtLevelName, NameProblem(text.toStdU32String()));
+            emit nameTyped();
+          });
   showLevel();
   onEdit(txtLevelName, [this](const QString& text) {
     const TextField name = NameFieldFromCodePoints(text.toStdU32String());
     store("Level Name", [&](LevelRecord& level) { level.name = name; });
   });
 }
+
+QString LevelProp::typedName() const { return txtLevelName->text(); }
 
 void LevelProp::showLevel() {
   // Names are single bytes; the box shows them as Latin-1, without the trailing blanks.

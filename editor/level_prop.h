@@ -13,6 +13,12 @@ public:
   LevelProp(MapsmithState& state, LevelHistory& history, QWidget* parent);
 
   void showLevel() override;
+  /// The name as typed, which may be longer than the stored one.
+  QString typedName() const;
+
+signals:
+  /// The name box's text changed (even where the stored name stays the same).
+  void nameTyped();
 
 private:
   QLineEdit* txtLevelName;

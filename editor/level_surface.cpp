@@ -26,6 +26,12 @@ void LevelSurface::setShowCharacters(bool on) {
   update();
 }
 
+void LevelSurface::setMarkedCells(std::vector<levels::BoardCell> cells) {
+  if (m_marked == cells) return;
+  m_marked = std::move(cells);
+  update();
+}
+
 void LevelSurface::showChange(const LevelRecord& before) {
   const LevelRecord& now = m_state.WorkLevel;
   LevelRecord boardOnly = before;
@@ -75,6 +81,7 @@ void LevelSurface::paintEvent(QPaintEvent* event) {
     painter.setPen(QPen(Qt::white, 2, Qt::DashLine));
     painter.drawRect(pixels.adjusted(1, 1, -1, -1));
   }
+  DrawCellMarks(painter, m_marked);
 }
 
 void LevelSurface::mousePressEvent(QMouseEvent* event) {

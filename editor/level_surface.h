@@ -3,6 +3,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "editor/board_tools.h"
 #include "editor/display/editor_drawing.h"
@@ -18,6 +19,9 @@ public:
 
   void setShowCharacters(bool on);
   bool showCharacters() const { return m_showChar; }
+  /// Cells marked over the level (a finding of the level check); empty for none.
+  void setMarkedCells(std::vector<levels::BoardCell> cells);
+  const std::vector<levels::BoardCell>& markedCells() const { return m_marked; }
   /// The working level changed from `before`: repaints what the change shows.
   void showChange(const LevelRecord& before);
   /// Marks the cells of the rectangle with corners `a` and `b` (what a rectangle fill would cover).
@@ -56,6 +60,7 @@ private:
   bool m_showChar = false;
   QPointF m_dragFrom;  // where the pointer was last seen while a button was held
   QRect m_preview;     // the rectangle fill's cells, in cells
+  std::vector<levels::BoardCell> m_marked;
 };
 
 }  // namespace gv

@@ -19,13 +19,17 @@
 #include <QTreeWidget>
 
 #include "editor/board_tools.h"
+#include "editor/difficulty_run.h"
 #include "editor/display/scheme_window.h"
 #include "editor/ghost_prop.h"
 #include "editor/gob_prop.h"
 #include "editor/item_prop.h"
+#include "editor/level_check.h"
+#include "editor/level_check_panel.h"
 #include "editor/level_commands.h"
 #include "editor/level_prop.h"
 #include "editor/level_text_files.h"
+#include "editor/property_values.h"
 #include "editor/property_window.h"
 #include "editor/level_surface.h"
 #include "shared/levelfile/game_refusals.h"
@@ -77,7 +81,8 @@ PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string
 frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
-      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_textFolder(QDir::homePath()) {
+      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_textFolder(QDir::homePath()),
+      m_testPlay(GameProgramBeside(programFolder)) {
   setObjectName("frmMapsmith");
   setWindowTitle(kMapsmithTitle);
   InitPaths(m_state, ToPath(m_programFolder));
@@ -88,6 +93,7 @@ frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QW
   createStatusBar();
   connect(&m_history, &LevelHistory::levelChanged, this, &frmMapsmith::workLevelChanged);
   connect(&m_history, &LevelHistory::surfaceStateChanged, this, &frmMapsmith::showSurfaceState);
+  setDifficultyEstimator(AutoPlayerEstimator());
   // A fixed single border: the window keeps the size its parts need.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -99,6 +105,8 @@ frmMapsmith::~frmMapsmith() {
   delete m_itemProp;
   delete m_levelProp;
   delete m_schemeWindow;
+  delete m_checkPanel;
+  delete m_difficulty;  // stops and joins its thread
 }
 
 void frmMapsmith::createActions() {
@@ -107,6 +115,9 @@ void frmMapsmith::createActions() {
     action->setObjectName(QString::fromLatin1(name));
     return action;
   };
+  fileTestPlay = make("fileTestPlay", "&Test Play");
+  fileTestPlay->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(fileTestPlay, &QAction::triggered, this, &frmMapsmith::fileTestPlayClick);
   exitAction = make("exit", "&Exit");
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
   fileImport = make("fileImport", QString::fromUtf8("&Import Level\u2026"));
@@ -169,6 +180,10 @@ void frmMapsmith::createActions() {
     cancelRectangle->setEnabled(false);
   });
 
+  mnuCheckLevel = make("mnuCheckLevel", "&Check Level");
+  mnuCheckLevel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+  connect(mnuCheckLevel, &QAction::triggered, this, &frmMapsmith::openCheckLevel);
+
   struct Spread {
     const char* name;
     const char* caption;
@@ -193,6 +208,8 @@ void frmMapsmith::createMenus() {
     return m;
   };
   file = menu(nullptr, "file", "&File");
+  file->addAction(fileTestPlay);
+  file->addSeparator();
   file->addAction(fileImport);
   file->addAction(fileExport);
   file->addSeparator()->setObjectName("fileSep0");
@@ -228,6 +245,7 @@ void frmMapsmith::createMenus() {
   aid->addAction(NoClickAid);
   spreadMenu = menu(aid, "spread", "&Spreads");
   for (QAction* action : m_spreads) spreadMenu->addAction(action);
+  aid->addAction(mnuCheckLevel);
 }
 
 void frmMapsmith::createToolBar() {
@@ -410,7 +428,12 @@ void frmMapsmith::lvlSelectClick() {
 
 void frmMapsmith::lvlSaveClick() {
   const int s = SelectedLevelNumber();
-  if (m_dialogs.askYesNo(this, kSaveQuestionTitle, FromStd(SaveQuestion(s)))) SaveLevel();
+  if (!m_dialogs.askYesNo(this, kSaveQuestionTitle, FromStd(SaveQuestion(s)))) return;
+  // A level the game cannot play as drawn is saved only when the designer means it.
+  if (const auto question = SaveWithProblemsQuestion(s, levels::LevelFlaws(m_state.WorkLevel, typedLevelName()))) {
+    if (!m_dialogs.askYesNo(this, kSaveQuestionTitle, FromStd(*question))) return;
+  }
+  SaveLevel();
 }
 
 bool frmMapsmith::LoadLevelToSurface(int n) {
@@ -618,6 +641,7 @@ void frmMapsmith::spread(std::int16_t code) {
 
 void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
   lvlSurface->showChange(before);
+  refreshCheck();
   // Undo and Redo: the tools and every open window show the level as it is now. (A Select leaves
   // the property windows as they are, and the scheme window refreshes after its own picks.)
   if (kind == LevelChangeKind::History) showWholeLevel(before);
@@ -667,6 +691,11 @@ void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
   if (!window) {
     window = new Window(m_state, m_history, this);
     window->useEditActions({editUndo, editRedo});
+    if constexpr (std::is_same_v<Window, LevelProp>) {
+      // A name too long for its field changes nothing stored, but the check has to say so.
+      connect(window, &LevelProp::nameTyped, this, &frmMapsmith::refreshCheck);
+      connect(window, &QObject::destroyed, this, &frmMapsmith::refreshCheck, Qt::QueuedConnection);
+    }
   }
   window->show();
   window->raise();
@@ -682,6 +711,69 @@ void frmMapsmith::openSchemes() {
   m_schemeWindow->show();
   m_schemeWindow->raise();
   m_schemeWindow->activateWindow();
+}
+
+void frmMapsmith::openCheckLevel() {
+  if (!m_checkPanel) {
+    m_checkPanel = new LevelCheckPanel(this);
+    m_checkPanel->addActions({editUndo, editRedo, mnuCheckLevel, fileTestPlay});
+    connect(m_checkPanel, &LevelCheckPanel::cellsMarked, lvlSurface,
+            [this](const std::vector<levels::BoardCell>& cells) { lvlSurface->setMarkedCells(cells); });
+    // The marks belong to the window: they go with it.
+    connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] {
+      lvlSurface->setMarkedCells({});
+      if (m_difficulty) m_difficulty->cancel();
+    });
+    refreshCheck();
+    // Beside the main window, so that the surface and its marks stay in view.
+    m_checkPanel->adjustSize();
+    m_checkPanel->move(frameGeometry().topRight() + QPoint(8, 0));
+  }
+  m_checkPanel->show();
+  m_checkPanel->raise();
+  m_checkPanel->activateWindow();
+}
+
+LevelCheckPanel* frmMapsmith::checkPanel() const { return m_checkPanel.data(); }
+
+void frmMapsmith::refreshCheck() {
+  if (!m_checkPanel) return;
+  const std::vector<levels::LevelIssue> issues = levels::CheckLevel(m_state.WorkLevel, typedLevelName());
+  m_checkPanel->showIssues(issues);
+  if (!m_difficulty) return;
+  const bool flawed = std::any_of(issues.begin(), issues.end(),
+                                  [](const levels::LevelIssue& i) { return i.weight == levels::IssueWeight::Problem; });
+  if (flawed) {
+    // A level the game cannot play as drawn would only keep the player running into its flaws.
+    m_difficulty->cancel();
+    m_checkPanel->showDifficulty(FromStd(DifficultyNotMeasuredText()));
+  } else if (m_difficulty->estimate(m_state.WorkLevel)) {
+    m_checkPanel->showDifficultyProgress(0, 0);
+  }
+}
+
+void frmMapsmith::setDifficultyEstimator(DifficultyEstimator estimator, int delayMs) {
+  delete m_difficulty;
+  m_difficulty = nullptr;
+  if (!estimator) return;
+  m_difficulty = new DifficultyRun(std::move(estimator), this);
+  m_difficulty->setDelay(delayMs);
+  connect(m_difficulty, &DifficultyRun::progressed, this, [this](int done, int total) {
+    if (m_checkPanel) m_checkPanel->showDifficultyProgress(done, total);
+  });
+  connect(m_difficulty, &DifficultyRun::finished, this, [this](const DifficultyFigures& figures) {
+    if (m_checkPanel) m_checkPanel->showDifficulty(FromStd(DifficultyText(figures)));
+  });
+  refreshCheck();
+}
+
+std::string frmMapsmith::typedLevelName() const {
+  if (!m_levelProp) return {};
+  return NameBytesFromCodePoints(m_levelProp->typedName().toStdU32String());
+}
+
+void frmMapsmith::fileTestPlayClick() {
+  if (const auto problem = m_testPlay.Play(m_state.WorkLevel)) m_dialogs.warn(this, kMapsmithTitle, *problem);
 }
 
 bool frmMapsmith::surfaceHasUnsavedWork() {
@@ -700,7 +792,8 @@ void frmMapsmith::closeEvent(QCloseEvent* event) {
     return;
   }
   // Closing the main window ends the program: every other window closes with it.
-  for (QWidget* tool : std::initializer_list<QWidget*>{m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow}) {
+  for (QWidget* tool :
+       std::initializer_list<QWidget*>{m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow, m_checkPanel}) {
     if (tool) tool->close();
   }
   event->accept();

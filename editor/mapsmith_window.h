@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "editor/board_tools.h"
+#include "editor/difficulty.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
 #include "editor/mapsmith_state.h"
+#include "editor/test_play.h"
 #include "editor/undo_commands.h"
 #include "shared/levelfile/atomic_file.h"
 #include "shared/levelfile/file_status.h"
@@ -34,6 +36,8 @@ class GhostProp;
 class ItemProp;
 class LevelProp;
 class frmMapsmithSchemes;
+class LevelCheckPanel;
+class DifficultyRun;
 
 class frmMapsmith : public QMainWindow {
   Q_OBJECT
@@ -81,6 +85,13 @@ public:
   /// The undo history of the working level and where the surface came from.
   LevelHistory& history() { return m_history; }
   const SchemePictures& schemePictures() const { return m_schemes; }
+  /// Test Play: where the level goes and how the game is started (tests replace the starter).
+  TestPlay& testPlay() { return m_testPlay; }
+  /// How the check window's difficulty line is estimated (none: the line stays empty); tests give
+  /// their own estimator and pause.
+  void setDifficultyEstimator(DifficultyEstimator estimator, int delayMs = 400);
+  /// The Check Level window while it is open.
+  LevelCheckPanel* checkPanel() const;
   /// Test hook: makes steps of the level file's atomic writes fail.
   void setWriteFaults(AtomicWriteFaults faults) { m_faults = std::move(faults); }
 
@@ -121,6 +132,12 @@ private:
   void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
   void reportPictureFailure(const std::string& error);
   void openSchemes();
+  void openCheckLevel();
+  // Checks the working level afresh for the Check Level window, when it is open.
+  void refreshCheck();
+  // The level name as typed in the Level Properties window, when it is open.
+  std::string typedLevelName() const;
+  void fileTestPlayClick();
   template <class Window>
   void openPropertyWindow(QPointer<Window>& window);
   std::array<PropertyWindow*, 4> propertyWindows() const;
@@ -159,6 +176,7 @@ private:
   QMenu* aid = nullptr;
   QMenu* spreadMenu = nullptr;
 
+  QAction* fileTestPlay = nullptr;
   QAction* exitAction = nullptr;
   QAction* fileImport = nullptr;
   QAction* fileExport = nullptr;
@@ -179,6 +197,7 @@ private:
   QAction* mnuLevelProp = nullptr;
   QAction* NoClickAid = nullptr;
   QAction* cancelRectangle = nullptr;
+  QAction* mnuCheckLevel = nullptr;
   std::array<QAction*, 5> m_spreads{};  // spreadempty, spreadfood, spreadshiel, spreadwall1, spreadwall2
 
   QPointer<GobProp> m_gobProp;
@@ -186,6 +205,9 @@ private:
   QPointer<ItemProp> m_itemProp;
   QPointer<LevelProp> m_levelProp;
   QPointer<frmMapsmithSchemes> m_schemeWindow;
+  QPointer<LevelCheckPanel> m_checkPanel;
+  DifficultyRun* m_difficulty = nullptr;  // while an estimator is set
+  TestPlay m_testPlay;
 };
 
 }  // namespace gv

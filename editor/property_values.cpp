@@ -108,12 +108,14 @@ std::optional<std::int16_t> BoxInt16(std::string_view text) {
 
 std::string BoxText(int value) { return std::to_string(value); }
 
-TextField NameFieldFromCodePoints(std::u32string_view text) {
+std::string NameBytesFromCodePoints(std::u32string_view text) {
   std::string bytes;
-  for (char32_t c : text.substr(0, kTextFieldSize)) {
-    bytes.push_back(c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?');
-  }
-  return MakeTextField(bytes);
+  for (char32_t c : text) bytes.push_back(c <= 0xFF ? static_cast<char>(static_cast<unsigned char>(c)) : '?');
+  return bytes;
+}
+
+TextField NameFieldFromCodePoints(std::u32string_view text) {
+  return MakeTextField(NameBytesFromCodePoints(text.substr(0, kTextFieldSize)));
 }
 
 }  // namespace gv

@@ -31,5 +31,7 @@ std::string BoxText(int value);
 /// A level name from Unicode code points: one byte per character (Latin-1; any other character
 /// becomes '?'), cut after 32 characters or padded with blanks to 32.
 TextField NameFieldFromCodePoints(std::u32string_view text);
+/// The same bytes before the cut: one per character, any length.
+std::string NameBytesFromCodePoints(std::u32string_view text);
 
 }  // namespace gv

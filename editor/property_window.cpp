@@ -28,7 +28,8 @@ PropertyWindow::~PropertyWindow() {
   for (QLineEdit* box : findChildren<QLineEdit*>()) box->disconnect(this);
 }
 
-QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::function<void(std::string_view)> store) {
+QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::function<void(std::string_view)> store,
+                                     BoxField field) {
   auto* box = new QLineEdit(this);
   box->setObjectName(QString::fromLatin1(objectName));
   box->setFixedWidth(width);
@@ -36,7 +37,25 @@ QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::fun
     const QByteArray bytes = text.toUtf8();
     store(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   });
+  // Judged on every change, also when the box is filled from the level.
+  connect(box, &QLineEdit::textChanged, this, [box, field](const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    showValueProblem(box, BoxValueProblem(field, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+  });
   return box;
+}
+
+void PropertyWindow::showValueProblem(QLineEdit* box, const std::optional<std::string>& reason) {
+  const bool wrong = reason.has_value();
+  if (box->property("valueProblem").toBool() == wrong && box->toolTip() == QString::fromStdString(reason.value_or(""))) return;
+  box->setProperty("valueProblem", wrong);
+  box->setToolTip(QString::fromStdString(reason.value_or("")));
+  QPalette palette = box->parentWidget() ? box->parentWidget()->palette() : QPalette();
+  if (wrong) {
+    palette.setColor(QPalette::Base, QColor::fromRgb(kValueProblemRgb));
+    palette.setColor(QPalette::Text, Qt::black);
+  }
+  box->setPalette(palette);
 }
 
 void PropertyWindow::onEdit(QLineEdit* box, std::function<void(const QString&)> handler) {

@@ -5,8 +5,11 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "editor/level_check.h"
 #include "editor/mapsmith_state.h"
 #include "editor/undo_commands.h"
 
@@ -31,8 +34,12 @@ public:
   void useEditActions(const QList<QAction*>& actions);
 
 protected:
-  /// A text box whose every change (typing or filling) hands its text to `store`.
-  QLineEdit* numberBox(const char* objectName, int width, std::function<void(std::string_view)> store);
+  /// A text box whose every change (typing or filling) hands its text to `store`. A value that
+  /// will not work as meant for `field` shows in the error colour, with the reason as tool tip.
+  QLineEdit* numberBox(const char* objectName, int width, std::function<void(std::string_view)> store,
+                       BoxField field = BoxField::Signed16);
+  /// Shows `reason` on the box (the error colour and a tool tip), or takes it off when empty.
+  static void showValueProblem(QLineEdit* box, const std::optional<std::string>& reason);
   /// Hands every change of a box's text to `handler`. The changes until the box loses focus or
   /// Return is pressed are one edit of it, stored as one undo step.
   void onEdit(QLineEdit* box, std::function<void(const QString&)> handler);

@@ -87,4 +87,24 @@ QImage RenderEditorSurface(const LevelRecord& level, const EditorSprites& sprite
   return image;
 }
 
+void DrawCellMarks(QPainter& painter, const std::vector<levels::BoardCell>& cells) {
+  const QColor frame = QColor::fromRgb(kCellMarkRgb);
+  QColor tint = frame;
+  tint.setAlpha(90);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  for (const levels::BoardCell& c : cells) {
+    if (!OnBoard(c.x, c.y)) continue;
+    const QRect cell = CellRect(c.x, c.y);
+    painter.fillRect(cell.adjusted(2, 2, -2, -2), tint);
+    // A dark line outside the coloured one keeps the frame visible on light and on coloured schemes.
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(frame, 2));
+    painter.drawRect(cell.adjusted(2, 2, -2, -2));
+  }
+  painter.restore();
+}
+
 }  // namespace gv

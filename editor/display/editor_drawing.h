@@ -5,8 +5,10 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shared/levelfile/level_record.h"
+#include "shared/leveltext/level_rules.h"
 #include "shared/pictures/picture_library.h"
 
 class QPainter;
@@ -35,6 +37,13 @@ int EditorGobblerDirection(int dirX, int dirY);
 /// Composes the level onto `painter` over (0, 0)-(418, 418). An empty background shows black.
 void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const EditorSprites& sprites,
                        const SchemePictures& schemes, bool showChar);
+
+/// Marks cells over a drawn surface (the cells of a finding of the level check): a tinted square in
+/// a frame that shows on every scheme. Cells off the board are skipped.
+void DrawCellMarks(QPainter& painter, const std::vector<levels::BoardCell>& cells);
+
+/// The colour of the marks' frame.
+inline constexpr unsigned kCellMarkRgb = 0xFF00FF;
 
 /// The same composition as a 418 x 418 picture.
 QImage RenderEditorSurface(const LevelRecord& level, const EditorSprites& sprites, const SchemePictures& schemes,

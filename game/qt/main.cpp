@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "game/qt/command_line.h"
 #include "game/world/flow/main_loop.h"
 #include "game/qt/window/main_window.h"
 #include "game/qt/host/qt_host.h"
@@ -12,21 +14,48 @@
 #include "shared/datadir/data_folder.h"
 #include "shared/widgets/program_location.h"
 
-int main(int /*argc*/, char** argv) {
+namespace {
+
+// Reads the options before any window exists, so that --help works without a display. Returns the
+// exit code when the program stops here.
+std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& options) {
+  if (argc <= 1) return std::nullopt;
+  int consoleArgc = 1;
+  QCoreApplication console(consoleArgc, argv);
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  // Where the files would be, found without creating anything.
+  const gv::DataFolder plan = gv::PlanDataFolder(gv::ProgramFolderPath(), gv::UserDataHome());
+  const gv::GameCommandLine line = gv::ParseGameCommandLine(arguments, plan.folder / "level.dat",
+                                                            QString::fromStdString(gv::DescribeDataFolder(plan)));
+  std::fputs(line.output.toLocal8Bit().constData(), stdout);
+  std::fputs(line.error.toLocal8Bit().constData(), stderr);
+  options = line.options;
+  return line.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  gv::RunOptions options;
+  if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+
   // The arena repaints a few 22-pixel cells per frame. Through X shared memory every such paint
   // first waits for the X server to finish reading the last one (a round trip per frame); sent over
   // the connection, a few cells cost less than that wait.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
-  // Nothing is configured from the command line, Qt's own options included.
+  // Qt's own options are not taken: the window is the same whatever the command line says.
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   QApplication::setApplicationName(QStringLiteral("Gobbler Vortex"));
   // Lets the desktop match the window with its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.gobbler"));
   // The pictures lie beside the executable; level.dat and High.dat too, or for an installed game
-  // in the user's data folder (Mapsmith decides the same way, so both use the same files).
+  // in the user's data folder (Mapsmith decides the same way, so both use the same files). A trial
+  // of another level file leaves the data folder as it finds it: nothing is created or seeded.
   const std::filesystem::path programFolder = gv::ProgramFolderPath();
-  const gv::DataFolder data = gv::ChooseDataFolder(programFolder, gv::UserDataHome());
+  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(programFolder, gv::UserDataHome())
+                                                        : gv::PlanDataFolder(programFolder, gv::UserDataHome());
   if (!data.problem.empty()) std::fprintf(stderr, "Gobbler: %s\n", gv::DescribeDataFolder(data).c_str());
 
   gv::World world;
@@ -37,7 +66,7 @@ int main(int /*argc*/, char** argv) {
   gv::frmMain window(world, programFolder);
   gv::QtHost host(window, world);
   try {
-    gv::MainLoop(world, host, programFolder);
+    gv::MainLoop(world, host, programFolder, options);
   } catch (const gv::ProgramEnd&) {
     return host.exitCode();
   }

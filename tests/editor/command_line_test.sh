@@ -5,16 +5,7 @@
 set -u
 prog=$1
 version=$2
-unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-run() {  # run ARGS...: sets out, err, status
-  out=$(timeout 20 "$prog" "$@" 2>/tmp/mapsmith-cl-err.$$)
-  status=$?
-  err=$(cat /tmp/mapsmith-cl-err.$$)
-  rm -f /tmp/mapsmith-cl-err.$$
-}
+. "$(dirname "$0")/../support/command_line_session.sh"
 
 for flag in --help -h; do
   run "$flag"

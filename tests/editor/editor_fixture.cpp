@@ -159,6 +159,10 @@ fs::path ProgramFolder::root() const { return fs::path(QFile::encodeName(m_dir.p
 EditorDialogs ScriptedDialogs::Seam() {
   EditorDialogs seam;
   auto ask = [this](const QString& title, const QString& text, bool noDefault) {
+    if (saveAnyway && text.contains(QLatin1String(" has problems: ")) && text.endsWith(QLatin1String("Save anyway?"))) {
+      problemQuestions.push_back(text);
+      return true;
+    }
     questions.push_back({title, text});
     noIsDefault.push_back(noDefault);
     if (answers.empty()) return false;

@@ -67,6 +67,11 @@ struct ScriptedDialogs {
     QString text;
   };
   std::deque<bool> answers;        // for askYesNo and confirmLoss; "No" when empty
+  // Save As of a level the check finds problems in asks whether to save anyway. Most tests store
+  // fixture levels that have such problems: unless this is cleared, that question is answered Yes
+  // without a script and kept apart in `problemQuestions`.
+  bool saveAnyway = true;
+  std::vector<QString> problemQuestions;
   std::deque<QString> chosenFiles;  // for chooseFile and chooseSaveFile; cancel when empty
   std::vector<Asked> questions;
   std::vector<bool> noIsDefault;  // one per question: asked with No as the default button

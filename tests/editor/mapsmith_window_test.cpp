@@ -61,7 +61,8 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   for (QAction* a : window->menuBar()->actions()) bar.push_back(a->text().toStdString());
   EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Level", "&View", "&Properties", "&Aid"}));
 
-  EXPECT_EQ(Captions(menu("file")), (std::vector<std::string>{"&Import Level\u2026", "E&xport Level\u2026", "-", "&Exit"}));
+  EXPECT_EQ(Captions(menu("file")),
+            (std::vector<std::string>{"&Test Play", "-", "&Import Level\u2026", "E&xport Level\u2026", "-", "&Exit"}));
   EXPECT_EQ(Captions(menu("edit")), (std::vector<std::string>{"&Undo", "&Redo"})) << "nothing to undo yet";
   EXPECT_FALSE(action("editUndo")->isEnabled());
   EXPECT_FALSE(action("editRedo")->isEnabled());
@@ -74,7 +75,7 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   EXPECT_EQ(Captions(menu("properties")),
             (std::vector<std::string>{"Set &Schemes", "&Gobbler Properties", "&Ghost Properties", "&Item Properties",
                                       "&Level Properties"}));
-  EXPECT_EQ(Captions(menu("aid")), (std::vector<std::string>{"&No-Click Aid", "&Spreads"}));
+  EXPECT_EQ(Captions(menu("aid")), (std::vector<std::string>{"&No-Click Aid", "&Spreads", "&Check Level"}));
   EXPECT_EQ(Captions(menu("spread")),
             (std::vector<std::string>{"&Clear/Empty", "&Food", "&Shield", "&Wall 1", "&Wall 2"}));
 
@@ -93,6 +94,8 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
     EXPECT_EQ(a->text().toStdString(), e.caption) << e.name;
   }
   EXPECT_EQ(action("NoClickAid")->shortcut(), QKeySequence(Qt::Key_F8));
+  EXPECT_EQ(action("mnuCheckLevel")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_K));
+  EXPECT_EQ(action("fileTestPlay")->shortcut(), QKeySequence(Qt::Key_F5));
   EXPECT_TRUE(action("NoClickAid")->isCheckable());
   EXPECT_TRUE(action("showChar")->isCheckable());
   EXPECT_FALSE(action("NoClickAid")->isChecked());

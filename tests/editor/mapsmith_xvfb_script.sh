@@ -105,6 +105,8 @@ if [ "$mode" = undo ] || [ "$mode" = paint ]; then
   fi
   level_item 2
   answer_yes "Save Confirmation"
+  # The fixture's levels have problems the level check finds: Save As asks once more.
+  answer_yes "Save Confirmation"
   exit_program
 fi
 
@@ -120,6 +122,8 @@ if [ "$mode" = drag ]; then
   xdotool mouseup 1
   sleep 0.3
   level_item 2
+  answer_yes "Save Confirmation"
+  # As above: the level check's question comes next.
   answer_yes "Save Confirmation"
   exit_program
 fi

@@ -1,6 +1,7 @@
 // The real Mapsmith in a real X server: a designer clicks a level and deletes it from the pop-up menu.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -106,6 +107,59 @@ TEST(MapsmithUnderXvfb, MissingFixedPictureEndsTheProgramWithAMessage) {
   ASSERT_EQ(RunSession("missing", folder, log), 0) << "the session failed; the program said: " << log;
   EXPECT_NE(log.find("close_up.bmp"), std::string::npos) << log;
   EXPECT_EQ(ReadBytes(folder.levelFile()), before);
+}
+
+// Test Play from the real editor: the real game opens beside it on the level of the surface, and
+// keeps running when the editor ends.
+TEST(MapsmithUnderXvfb, TestPlayShowsTheSurfacesLevelInTheGame) {
+  if (!Have("xvfb-run") || !Have("xdotool") || !Have("import")) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  // Level 1: walls in every other cell of the top and bottom rows, a pattern no other level has.
+  std::vector<LevelRecord> levels = LevelsABCD();
+  LevelRecord& level = levels[0];
+  level.board.fill(0);
+  for (int x = 0; x < kGridSize; x += 2) level.cell(x, 0) = level.cell(x, kGridSize - 1) = 3;
+  level.cell(9, 9) = 1;
+  level.schemes = {0, 0, 0, 0};
+  level.gobbler = {30, 40, 5, 9, 1, 0, 40, 20};
+  for (GhostSetup& g : level.ghosts) g = {14, 9, 40, 80};
+  level.items = {};
+  ProgramFolder folder(levels);
+  for (const char* program : {"Mapsmith", "Gobbler"})
+    fs::copy_file(fs::path(GV_PROGRAM_DIR) / program, folder.root() / program, fs::copy_options::overwrite_existing);
+  fs::remove_all(folder.imageFolder());
+  for (const char* data : {"image", "fonts"})
+    fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / data, folder.root() / "gobbler" / data, fs::copy_options::recursive);
+  const std::vector<std::uint8_t> before = ReadBytes(folder.levelFile());
+
+  const fs::path shots = folder.root() / "shots";
+  const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/test_play_xvfb_script.sh";
+  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
+                              (folder.root() / "Mapsmith").string() + "' '" + shots.string() + "' > '" +
+                              (folder.root() / "driver.log").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
+  ASSERT_EQ(status, 0) << std::string(driver.begin(), driver.end());
+
+  // The game's window shows the pattern: wall, background, wall ... across both rows, 22 pixels a cell.
+  const QImage shot = QImage(QString::fromStdString((shots / "game.png").string())).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(shot.isNull());
+  const QImage wall = QImage(QString::fromStdString((folder.imageFolder() / "schemes" / "0_wall.bmp").string()))
+                          .scaled(22, 22)
+                          .convertToFormat(QImage::Format_RGB32);
+  const QRgb wallColour = wall.pixel(11, 11);
+  bool found = false;
+  for (int top = 0; top + 418 <= shot.height() && !found; ++top) {
+    for (int left = 0; left + 418 <= shot.width() && left < 16 && !found; ++left) {
+      bool matches = true;
+      for (int row : {0, kGridSize - 1})
+        for (int x = 0; x < kGridSize && matches; ++x)
+          matches = (shot.pixel(left + 22 * x + 11, top + 22 * row + 11) == wallColour) == (x % 2 == 0);
+      found = matches;
+    }
+  }
+  EXPECT_TRUE(found) << "the game's window does not show level 1 of the surface; see " << shots;
+  EXPECT_EQ(ReadBytes(folder.levelFile()), before) << "Test Play leaves level.dat alone";
+  EXPECT_FALSE(fs::exists(folder.root() / "gobbler" / "game" / "High.dat")) << "nor writes the hall of fame";
 }
 
 }  // namespace

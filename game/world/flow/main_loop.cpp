@@ -90,6 +90,11 @@ std::string HighScoresProblem(const std::string& what, const FileStatus& status)
 void RecordResult(World& world, Host& host) {
   GameSession& session = world.session;
   std::string problem;
+  if (!session.levelFile.empty()) {
+    // A trial of another level file: its scores are not the hall of fame's, which is only shown.
+    if (FileStatus s = ReadHighScores(world); !s) host.ReportHighScoresProblem(HighScoresProblem("The hall of fame could not be read.", s));
+    return;
+  }
   if (FileStatus s = LoadHighScores(world); !s) problem = HighScoresProblem("The hall of fame could not be read.", s);
 
   if (session.score > world.lowestHighScore) {
@@ -142,14 +147,17 @@ void ResetForNewGame(World& world) {
   world.session.level = world.settings.startingLevel;
 }
 
-void MainLoop(World& world, Host& host, const std::filesystem::path& programFolder) {
+void MainLoop(World& world, Host& host, const std::filesystem::path& programFolder, const RunOptions& options) {
   GameSession& session = world.session;
   session.newGameRequested = false;
   InitGameData(world, programFolder);
+  session.levelFile = options.levelFile;
+  if (options.startingLevel > 0) world.settings.startingLevel = options.startingLevel;
   host.StartDrawing();
   host.SetViewSize(0);
   host.SetMenuState(MenuState::Title);
   host.Yield();
+  if (options.startsAtOnce()) session.newGameRequested = true;
   WaitAtTitle(world, host);
 
   Screen from = Screen::Title;

@@ -1,6 +1,7 @@
 #pragma once
 // The flow of the program: the title, games one after another, the hall of fame.
 
+#include <cstdint>
 #include <filesystem>
 
 #include "game/world/flow/host.h"
@@ -11,8 +12,20 @@ namespace gv {
 /// The start of a game: lives and level from the settings, score 0, no shield. Nothing else.
 void ResetForNewGame(World& world);
 
+/// What the command line asks of a run.
+struct RunOptions {
+  /// A level file to play instead of the data folder's level.dat; the hall of fame is then shown
+  /// but never written.
+  std::filesystem::path levelFile;
+  /// The level the games start at; 0 keeps the setting's default.
+  std::int16_t startingLevel = 0;
+
+  /// Either option starts the first game at once instead of waiting at the title.
+  bool startsAtOnce() const { return !levelFile.empty() || startingLevel > 0; }
+};
+
 /// Runs the program's whole life against the host; returns only by the ProgramEnd the host throws
 /// once the main window has closed.
-void MainLoop(World& world, Host& host, const std::filesystem::path& programFolder);
+void MainLoop(World& world, Host& host, const std::filesystem::path& programFolder, const RunOptions& options = {});
 
 }  // namespace gv

@@ -35,6 +35,14 @@ HighScoreTable DecodeTable(const std::vector<std::uint8_t>& bytes) {
   return table;
 }
 
+// Reads the table into the world (zeros where the file is missing or ends early).
+FileStatus ReadTable(World& world) {
+  FileResult<std::vector<std::uint8_t>> read = ReadFileStart(HighScoreFilePath(world), kTableBytes, /*mustFit=*/false);
+  world.highScores = DecodeTable(read.value);
+  UpdateLowestHighScore(world);
+  return read.status;
+}
+
 // One code point from UTF-8 at `text[i]`, advancing i; -1 for a byte that starts no valid sequence.
 long NextCodePoint(std::string_view text, std::size_t& i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -142,13 +150,14 @@ void UpdateLowestHighScore(World& world) {
   }
 }
 
+FileStatus ReadHighScores(World& world) {
+  const FileStatus status = ReadTable(world);
+  return status.problem == FileProblem::Missing ? FileStatus::Ok() : status;
+}
+
 FileStatus LoadHighScores(World& world) {
-  const fs::path path = HighScoreFilePath(world);
-  FileResult<std::vector<std::uint8_t>> read = ReadFileStart(path, kTableBytes, /*mustFit=*/false);
-  FileStatus status = read.status;
-  if (status.problem == FileProblem::Missing) status = CreateEmptyFile(path);
-  world.highScores = DecodeTable(read.value);
-  UpdateLowestHighScore(world);
+  FileStatus status = ReadTable(world);
+  if (status.problem == FileProblem::Missing) status = CreateEmptyFile(HighScoreFilePath(world));
   return status;
 }
 

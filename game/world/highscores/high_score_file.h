@@ -41,6 +41,8 @@ std::string HighScoreNameText(const HighScoreEntry& entry);
 /// file reads as zero bytes) and updates lowestHighScore. Creates an empty file when there is none.
 /// On failure the table holds what could be read and the status says why.
 FileStatus LoadHighScores(World& world);
+/// As LoadHighScores, but touches nothing on disk: a missing file reads as an empty table.
+FileStatus ReadHighScores(World& world);
 
 /// lowestHighScore becomes the lowest score of places 1..10.
 void UpdateLowestHighScore(World& world);

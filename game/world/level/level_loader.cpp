@@ -86,7 +86,10 @@ void ApplyConstants(World& world, const LevelRecord& level) {
 
 }  // namespace
 
-std::filesystem::path LevelFilePath(const World& world) { return world.session.dataFolder / "level.dat"; }
+std::filesystem::path LevelFilePath(const World& world) {
+  if (!world.session.levelFile.empty()) return world.session.levelFile;
+  return world.session.dataFolder / "level.dat";
+}
 
 Step NormalisedStartDirection(std::int16_t dirX, std::int16_t dirY) {
   Step step{Sign(dirX), Sign(dirY)};

@@ -31,7 +31,7 @@ struct LoadLevelResult {
 /// Loads the level's four scheme pictures; returns an empty text on success, else what failed.
 using SchemeLoader = std::function<std::string(const SchemeSet&)>;
 
-/// The level file in the game-data folder.
+/// The level file: the one the command line named, else level.dat in the game-data folder.
 std::filesystem::path LevelFilePath(const World& world);
 
 /// Loads level `levelNumber` from level.dat in the game-data folder, reading the header afresh.

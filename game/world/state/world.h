@@ -83,6 +83,9 @@ struct GameSession {
   std::filesystem::path imageFolder;
   /// The folder of level.dat and High.dat: the program folder's gobbler/game/, or the user's.
   std::filesystem::path dataFolder;
+  /// A level file to play instead of the data folder's level.dat (a trial from the command line);
+  /// while it is set the hall of fame is shown but never written.
+  std::filesystem::path levelFile;
   std::int16_t level = 0;
   std::int16_t lives = 0;
   std::int32_t score = 0;

@@ -1,6 +1,7 @@
 // Composing the surface from the working level: background, keyed cell pictures, characters.
 #include "editor/display/editor_drawing.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include "tests/editor/editor_fixture.h"
@@ -110,6 +111,30 @@ TEST_F(EditorDrawing, NoBackgroundShowsBlack) {
   const QImage image = RenderEditorSurface(level, sprites, none, true);
   EXPECT_TRUE(PixelIs(image, 300, 300, qRgb(0, 0, 0)));
   EXPECT_TRUE(PixelIs(image, Mid(0, 0).x(), Mid(0, 0).y() + 22, qRgb(0, 0, 0)));
+}
+
+TEST_F(EditorDrawing, MarksFrameTheCheckedCellsAndLeaveTheRest) {
+  level.cell(3, 3) = 3;
+  const QImage plain = Render(false);
+  QImage marked = plain;
+  {
+    QPainter painter(&marked);
+    DrawCellMarks(painter, {{3, 3}, {0, 0}, {19, 2}, {-1, 0}});  // the last two lie off the board
+  }
+  for (const QPoint cell : {QPoint(3, 3), QPoint(0, 0)}) {
+    EXPECT_TRUE(PixelIs(marked, 22 * cell.x() + 2, 22 * cell.y() + 11, kCellMarkRgb)) << cell.x();
+    EXPECT_TRUE(PixelIs(marked, 22 * cell.x(), 22 * cell.y() + 11, qRgb(0, 0, 0))) << cell.x();
+    EXPECT_NE(marked.pixel(Mid(cell.x(), cell.y())), plain.pixel(Mid(cell.x(), cell.y()))) << "tinted";
+  }
+  // Only the marked cells changed.
+  QImage outside = marked;
+  QImage before = plain;
+  for (QImage* image : {&outside, &before}) {
+    QPainter p(image);
+    p.fillRect(QRect(0, 0, 22, 22), Qt::black);
+    p.fillRect(QRect(66, 66, 22, 22), Qt::black);
+  }
+  EXPECT_EQ(outside, before);
 }
 
 TEST_F(EditorDrawing, SpriteLoadingNamesTheMissingFile) {

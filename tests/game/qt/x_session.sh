@@ -25,3 +25,12 @@ wait_for_window() {
   done
   return 1
 }
+
+# Waits up to five seconds for process $1 to end; fails when it is still running.
+wait_for_exit() {
+  for _ in $(seq 50); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}

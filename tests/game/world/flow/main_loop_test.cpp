@@ -347,5 +347,44 @@ TEST_F(MainLoopTest, ClosingTheWindowDuringTheNameEntryLeavesHighDatWhole) {
   EXPECT_EQ(HighDat(), before);
 }
 
+TEST_F(MainLoopTest, ATrialOfAnotherLevelFileStartsAtOnceAndLeavesTheHallOfFameAlone) {
+  WriteLevels({Corridor()});  // the data folder's own levels, not played
+  const fs::path trial = m_dir.path() / "trial.dat";
+  testing::WriteLevelFile(trial, {Corridor(), Ambush()});
+  struct Case {
+    bool highDatThere;
+  };
+  for (const Case c : {Case{false}, Case{true}}) {
+    SCOPED_TRACE(c.highDatThere ? "with a High.dat" : "without a High.dat");
+    Bytes before;
+    if (c.highDatThere) {
+      const auto record = EncodeHighScore(HighScoreEntry{.name = StoredHighScoreName("Old"), .level = 1, .score = 1});
+      before.assign(record.begin(), record.end());
+      ASSERT_TRUE(WriteFileAtomically(DataFolder() / "High.dat", before).ok());
+    }
+    World w;
+    w.random.seed(1);
+    ScriptedHost h(w);
+    h.typedName = "Trial";
+    h.onYield = [&w](ScriptedHost& host) {
+      if (host.pauseSteps % 3 == 1) KeyDown(w, ArrowKey::Right);
+      if (host.paused() && host.pauseSteps % 3 == 0) host.TogglePause();
+      if (host.hallOfFames >= 1) host.Close();
+    };
+    EXPECT_THROW(MainLoop(w, h, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2}), ProgramEnd);
+    EXPECT_EQ(h.titles, 0) << "no wait at the title";
+    EXPECT_EQ(w.session.level, 2) << "started at level 2 of the trial file, where the red ghost waits";
+    EXPECT_GT(w.session.score, 0);
+    EXPECT_EQ(h.nameEntries, 0) << "a score of another level file is not the hall of fame's";
+    EXPECT_TRUE(h.highScoreReports.empty());
+    if (c.highDatThere) {
+      EXPECT_EQ(HighDat(), before);
+      EXPECT_EQ(h.lastHallOfFame[0].score, 1) << "the hall of fame is still shown";
+    } else {
+      EXPECT_FALSE(fs::exists(DataFolder() / "High.dat")) << "not even created";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gv

@@ -1,0 +1,49 @@
+#pragma once
+// Test Play: the level on the surface goes into a private level file of its own, and the game starts
+// on it beside the editor. Each play gets a fresh file, so a game still running keeps the level it
+// was started with; the files and their folder go when the editor ends.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "shared/levelfile/level_record.h"
+
+namespace gv {
+
+class TestPlay {
+public:
+  /// Starts `program` with `arguments`, detached from the editor; true when it started.
+  using Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+  /// `gameProgram` is the game's executable (Gobbler beside the editor's).
+  explicit TestPlay(QString gameProgram, Starter starter = DetachedStarter());
+
+  /// Writes `level` as level 1 of a new private level file and starts the game on it. The result
+  /// is the reason when that failed (no game, no file), nothing when the game started.
+  std::optional<QString> Play(const LevelRecord& level);
+
+  /// The file the last play wrote (empty before the first).
+  const QString& lastFile() const { return m_lastFile; }
+  /// The private folder of the files (empty until the first play).
+  QString folder() const;
+  const QString& gameProgram() const { return m_gameProgram; }
+
+  /// QProcess::startDetached.
+  static Starter DetachedStarter();
+
+private:
+  QString m_gameProgram;
+  Starter m_starter;
+  std::unique_ptr<QTemporaryDir> m_folder;  // made on first use: 0700, removed with this object
+  int m_plays = 0;
+  QString m_lastFile;
+};
+
+/// The game's executable beside the editor's in `programFolder`.
+QString GameProgramBeside(const QString& programFolder);
+
+}  // namespace gv

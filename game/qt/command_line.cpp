@@ -1,0 +1,89 @@
+#include "game/qt/command_line.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+
+#include "shared/levelfile/level_file.h"
+
+namespace gv {
+namespace {
+
+constexpr const char* kProgram = "Gobbler";
+
+GameCommandLine Stop(int code, const QString& error) {
+  GameCommandLine result;
+  result.exitCode = code;
+  result.error = QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(QLatin1String(kProgram), error);
+  return result;
+}
+
+QString PathText(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
+
+}  // namespace
+
+GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
+                                     const QString& whereFilesAre) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "Gobbler Vortex, a maze-chase arcade game: eat every pellet, dodge the four ghosts.\n\n"
+      "With --level-file or --level a game starts at once. While the game plays a level\n"
+      "file given with --level-file, the hall of fame is shown but never written:\n"
+      "High.dat stays as it is.") +
+      (whereFilesAre.isEmpty() ? QString() : QStringLiteral("\n\n") + whereFilesAre));
+  // Our own help option: Qt's would offer --help-all with Qt's options, which this program does not take.
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
+  const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                   QStringLiteral("Displays version information."));
+  const QCommandLineOption levelFile(QStringLiteral("level-file"),
+                                     QStringLiteral("Plays the levels of <file> instead of the game's level.dat, "
+                                                    "and leaves the hall of fame unwritten."),
+                                     QStringLiteral("file"));
+  const QCommandLineOption level(QStringLiteral("level"),
+                                 QStringLiteral("Starts the game at level <n> (1 is the first level of the file)."),
+                                 QStringLiteral("n"));
+  parser.addOptions({help, version, levelFile, level});
+  if (!parser.parse(arguments)) return Stop(2, parser.errorText());
+
+  GameCommandLine result;
+  if (parser.isSet(help)) {
+    result.exitCode = 0;
+    result.output = parser.helpText();
+    return result;
+  }
+  if (parser.isSet(version)) {
+    result.exitCode = 0;
+    result.output = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QStringLiteral(GV_VERSION));
+    return result;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return Stop(2, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
+
+  std::filesystem::path played = defaultLevelFile;
+  if (parser.isSet(levelFile)) {
+    const QString given = parser.value(levelFile);
+    if (given.isEmpty()) return Stop(2, QStringLiteral("--level-file needs the name of a level file"));
+    std::error_code ec;
+    played = std::filesystem::absolute(std::filesystem::path(QFile::encodeName(given).toStdString()), ec);
+    if (ec) return Stop(2, QStringLiteral("--level-file: %1 cannot be used: %2").arg(given, QString::fromStdString(ec.message())));
+    const FileResult<LevelFileHeader> header = ReadLevelHeader(played);
+    if (!header.ok()) return Stop(1, QStringLiteral("--level-file: %1").arg(QString::fromStdString(header.status.Message())));
+    if (!IsGameMagic(header.value))
+      return Stop(1, QStringLiteral("--level-file: %1 is not a Gobbler Vortex level file").arg(PathText(played)));
+    if (header.value.levelCount < 1) return Stop(1, QStringLiteral("--level-file: %1 holds no level").arg(PathText(played)));
+    result.options.levelFile = played;
+  }
+  if (parser.isSet(level)) {
+    bool number = false;
+    const int n = parser.value(level).toInt(&number);
+    if (!number || n < 1 || n > 32767)
+      return Stop(2, QStringLiteral("--level needs a level number from 1 to 32767, not '%1'").arg(parser.value(level)));
+    // A file that cannot be read now is the game's to report, as for any run.
+    const FileResult<LevelFileHeader> header = ReadLevelHeader(played);
+    if (header.ok() && IsGameMagic(header.value) && n > header.value.levelCount)
+      return Stop(1, QStringLiteral("--level %1: %2 holds %3 levels").arg(n).arg(PathText(played)).arg(header.value.levelCount));
+    result.options.startingLevel = static_cast<std::int16_t>(n);
+  }
+  return result;
+}
+
+}  // namespace gv

@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line: --level-file and --level for a trial of other levels (Mapsmith's Test
+// Play uses them), --help and --version.
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <optional>
+
+#include "game/world/flow/main_loop.h"
+
+namespace gv {
+
+struct GameCommandLine {
+  /// What the run is asked to do.
+  RunOptions options;
+  /// Set when the program stops here (help, version, a bad option) with this exit code.
+  std::optional<int> exitCode;
+  /// What to print: `output` on standard output, `error` on standard error.
+  QString output;
+  QString error;
+};
+
+/// Reads `arguments` (the first is the program's name). `defaultLevelFile` is the level file played
+/// when --level-file is not given: --level is checked against the level count of the file played,
+/// when that file can be read. A level file given must be one the game plays.
+/// `whereFilesAre`, a sentence, ends the help text.
+GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
+                                     const QString& whereFilesAre = {});
+
+}  // namespace gv

@@ -1,0 +1,106 @@
+// The game's command line: what each option asks of the run, and a clear refusal of bad values.
+#include "game/qt/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/support/maze_fixture.h"
+#include "tests/support/level_fixtures.h"
+
+namespace gv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameCommandLineTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const LevelRecord level = testing::LevelFromMaze({"#####", "#G..#", "#####"});
+    testing::WriteLevelFile(levels(), {level, level, level});
+    testing::WriteLevelFile(folder / "two.dat", {level, level});
+    auto refused = testing::LevelFileBytes({level});
+    refused[2] = 'X';  // the magic
+    testing::WriteBytes(folder / "refused.dat", refused);
+    testing::WriteBytes(folder / "empty.dat", testing::LevelFileBytes({}));
+  }
+  fs::path levels() const { return folder / "level.dat"; }
+  GameCommandLine Parse(QStringList args) {
+    args.prepend(QStringLiteral("Gobbler"));
+    return ParseGameCommandLine(args, levels());
+  }
+  QString In(const char* name) const { return QString::fromStdString((folder / name).string()); }
+
+  testing::TempFolder folder;
+};
+
+TEST_F(GameCommandLineTest, OptionsBecomeTheRunsOptions) {
+  const GameCommandLine none = Parse({});
+  EXPECT_FALSE(none.exitCode);
+  EXPECT_TRUE(none.options.levelFile.empty());
+  EXPECT_EQ(none.options.startingLevel, 0);
+  EXPECT_FALSE(none.options.startsAtOnce());
+
+  const GameCommandLine both = Parse({"--level-file", In("two.dat"), "--level", "2"});
+  EXPECT_FALSE(both.exitCode) << both.error.toStdString();
+  EXPECT_EQ(both.options.levelFile, folder / "two.dat");
+  EXPECT_EQ(both.options.startingLevel, 2);
+  EXPECT_TRUE(both.options.startsAtOnce());
+
+  const GameCommandLine level = Parse({"--level=3"});
+  EXPECT_FALSE(level.exitCode) << level.error.toStdString();
+  EXPECT_EQ(level.options.startingLevel, 3) << "checked against the data folder's level.dat";
+  EXPECT_TRUE(level.options.startsAtOnce());
+
+  // A relative name is taken from the current folder: the game does not change folders, but the
+  // name is kept absolute all the same.
+  const fs::path here = fs::current_path();
+  fs::current_path(folder.path());
+  const GameCommandLine relative = Parse({"--level-file", "two.dat"});
+  fs::current_path(here);
+  EXPECT_EQ(relative.options.levelFile, folder / "two.dat");
+}
+
+TEST_F(GameCommandLineTest, HelpAndVersionPrintAndStop) {
+  const GameCommandLine help = Parse({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* part : {"--level-file <file>", "--level <n>", "--version", "never written"})
+    EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
+  EXPECT_FALSE(help.output.contains(QLatin1String("--help-all")));
+  const GameCommandLine version = Parse({"-v"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_TRUE(version.output.startsWith(QLatin1String("Gobbler ")));
+}
+
+TEST_F(GameCommandLineTest, BadValuesAreRefusedWithAReason) {
+  struct Case {
+    QStringList args;
+    int exitCode;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--level", "0"}, 2, "from 1 to 32767, not '0'"},
+      {{"--level", "-1"}, 2, "not '-1'"},
+      {{"--level", "two"}, 2, "not 'two'"},
+      {{"--level", "40000"}, 2, "not '40000'"},
+      {{"--level", "4"}, 1, "holds 3 levels"},
+      {{"--level-file", In("two.dat"), "--level", "3"}, 1, "two.dat holds 2 levels"},
+      {{"--level"}, 2, "Missing value"},
+      {{"--level-file", In("missing.dat")}, 1, "does not exist"},
+      {{"--level-file", In("")}, 1, "could not be read. (not a regular file)"},  // the folder itself
+      {{"--level-file", In("refused.dat")}, 1, "not a Gobbler Vortex level file"},
+      {{"--level-file", In("empty.dat")}, 1, "holds no level"},
+      {{"--level-file="}, 2, "needs the name of a level file"},
+      {{"--fullscreen"}, 2, "Unknown option 'fullscreen'"},
+      {{"level.dat"}, 2, "unexpected argument 'level.dat'"},
+  };
+  for (const Case& c : cases) {
+    const GameCommandLine line = Parse(c.args);
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    EXPECT_EQ(line.exitCode, c.exitCode);
+    EXPECT_TRUE(line.error.contains(QLatin1String(c.reason))) << line.error.toStdString();
+    EXPECT_TRUE(line.error.startsWith(QLatin1String("Gobbler: ")));
+    EXPECT_TRUE(line.output.isEmpty());
+  }
+}
+
+}  // namespace
+}  // namespace gv

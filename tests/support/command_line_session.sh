@@ -1,0 +1,13 @@
+# Sourced by the command-line tests of both programs, after they set `prog`: no display at all, a
+# count of failures, and run ARGS..., which sets out, err and status.
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+run() {
+  out=$(timeout 20 "$prog" "$@" 2>"$work/err")
+  status=$?
+  err=$(cat "$work/err")
+}

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/display/frame_compositor.h"
-#include "game/display/screen_scaler.h"
+#include "game/qt/drawing/frame_compositor.h"
+#include "game/qt/drawing/screen_scaler.h"
 #include "shared/pictures/picture_library.h"
 
 namespace gv {

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <random>
 
-#include "game/core/level_loader.h"
+#include "game/world/level/level_loader.h"
 #include "shared/levelfile/level_file.h"
 
 namespace {

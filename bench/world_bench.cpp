@@ -9,11 +9,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/core/level_loader.h"
-#include "game/core/main_loop.h"
-#include "game/core/tick.h"
-#include "game/rules/gobbler_moves.h"
+#include "game/world/level/level_loader.h"
+#include "game/world/flow/main_loop.h"
+#include "game/world/flow/tick.h"
+#include "game/world/rules/gobbler_moves.h"
 #include "shared/levelfile/atomic_file.h"
+#include "game/world/rules/character_reset.h"
 
 namespace gv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/highscores/high_score_file.h"
+#include "game/world/highscores/high_score_file.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/core/level_loader.h"
+#include "game/world/level/level_loader.h"
 #include "shared/levelfile/level_file.h"
 
 namespace {

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-#include "game/core/level_loader.h"
-#include "game/core/tick.h"
+#include "game/world/level/level_loader.h"
+#include "game/world/flow/tick.h"
+#include "game/world/rules/character_reset.h"
 
 namespace gv::testing {
 namespace {

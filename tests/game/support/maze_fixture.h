@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/world.h"
+#include "game/world/state/world.h"
 #include "shared/levelfile/level_record.h"
 #include "tests/support/level_fixtures.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/host.h"
-#include "game/core/world.h"
+#include "game/world/flow/host.h"
+#include "game/world/state/world.h"
 
 namespace gv::testing {
 

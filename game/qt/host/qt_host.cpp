@@ -1,0 +1,162 @@
+#include "game/qt/host/qt_host.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMessageBox>
+
+#include "assets/art/about_pictures.h"
+#include "game/qt/window/main_window.h"
+#include "game/qt/window/arena.h"
+#include "game/qt/drawing/fixed_pictures.h"
+#include "shared/pictures/heavy_font.h"
+
+namespace gv {
+namespace {
+
+constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+QtHost::QtHost(frmMain& window, World& world) : m_window(window), m_world(world) {
+  m_wakeTimer.setSingleShot(true);
+  m_wakeTimer.setTimerType(Qt::PreciseTimer);
+  m_tickBase = Clock::now();
+}
+
+void QtHost::ThrowIfClosed() const {
+  if (m_window.closed()) throw ProgramEnd{};
+}
+
+void QtHost::ProcessEvents(bool wait) {
+  ThrowIfClosed();
+  // What was presented since the last sleep is painted in this wake-up, not in one of its own.
+  if (wait) m_window.arena()->FlushRepaint();
+  QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+  // Outside exec() the event loop leaves deferred deletes alone.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  m_lastProcessed = Clock::now();
+  ThrowIfClosed();
+}
+
+void QtHost::YieldInTick() {
+  if (Clock::now() - m_lastProcessed < kYieldInterval) {
+    ThrowIfClosed();
+  } else {
+    ProcessEvents(false);
+  }
+}
+
+template <typename Stop>
+void QtHost::SleepUntil(Clock::time_point when, Stop stop) {
+  for (;;) {
+    const auto now = Clock::now();
+    if (now >= when || stop()) break;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - now);
+    m_wakeTimer.start(static_cast<int>(left.count()));
+    ProcessEvents(true);
+  }
+  m_wakeTimer.stop();
+}
+
+void QtHost::Yield() { YieldInTick(); }
+
+void QtHost::WaitForEvents() { ProcessEvents(true); }
+
+void QtHost::EndOfTick() {
+  YieldInTick();
+  ++m_ticksRun;
+  ++m_ticksSinceBase;
+  const auto due = [this](std::int64_t n) {
+    return m_tickBase + std::chrono::nanoseconds(n * kNanosPerSecond / kTicksPerSecond);
+  };
+  const auto now = Clock::now();
+  if (now - due(m_ticksSinceBase) > kMaxLag) {
+    m_tickBase = now;
+    m_ticksSinceBase = 0;
+    return;
+  }
+  if (now >= due(m_ticksSinceBase)) return;
+  // Not due yet: sleep until a burst of ticks is due, then run them back to back.
+  SleepUntil(due(m_ticksSinceBase + kTicksPerBurst - 1), [] { return false; });
+}
+
+void QtHost::StartDrawing() {
+  m_window.show();
+  const auto fatal = [this](const std::string& error) {
+    QMessageBox::critical(&m_window, QStringLiteral("Gobbler Vortex"),
+                          QStringLiteral("Gobbler Vortex cannot start: %1").arg(Text(error)));
+    m_exitCode = 1;
+    throw ProgramEnd{};
+  };
+  FixedPicturesResult loaded = LoadFixedPictures(m_world.session.imageFolder);
+  if (!loaded.ok()) fatal(loaded.error);
+  std::vector<AboutPicture> about;
+  for (const art::AboutPicture& picture : art::kAboutPictures) {
+    PictureResult image = LoadPicture(m_world.session.imageFolder, picture.file,
+                                      QSize(art::kAboutPictureSize, art::kAboutPictureSize), art::kAboutPicturesKeyed);
+    if (!image.ok()) fatal(image.error);
+    about.push_back({image.image, QString::fromUtf8(picture.tooltip)});
+  }
+  m_window.presenter().SetFixedPictures(loaded.pictures.cells, loaded.pictures.title, loaded.pictures.pause);
+  m_window.SetAboutPictures(std::move(about));
+  // Without the shipped font the texts fall back to the heaviest face the system offers.
+  m_window.SetHeavyFontFamily(LoadHeavyFont(m_window.programFolder()).value_or(QString()));
+}
+
+void QtHost::SetViewSize(int mode) { m_window.SetViewSize(mode); }
+
+bool QtHost::IsPaused() { return m_window.IsPaused(); }
+
+void QtHost::SetPaused(bool paused) { m_window.SetPaused(paused); }
+
+void QtHost::SetMenuState(MenuState state) { m_window.SetMenuState(state); }
+
+void QtHost::ShowStatus(const std::string& lifeText, const std::string& scoreText) {
+  // Written every tick, changed seldom.
+  if (lifeText == m_lifeText && scoreText == m_scoreText) return;
+  m_lifeText = lifeText;
+  m_scoreText = scoreText;
+  m_window.ShowStatus(Text(lifeText), Text(scoreText));
+}
+
+std::string QtHost::LoadSchemes(const SchemeSet& schemes) {
+  std::string failure = gv::LoadSchemes(m_schemes, m_world.session.imageFolder, schemes);
+  if (failure.empty()) m_window.presenter().SetSchemes(m_schemes);
+  return failure;
+}
+
+void QtHost::PresentTitle() {
+  if (m_window.presenter().ShowTitle()) m_window.arena()->RequestRepaint();
+}
+
+void QtHost::PresentFrame(const Grid& displayLayer) {
+  if (m_window.presenter().ShowFrame(displayLayer)) m_window.arena()->RequestRepaint();
+}
+
+void QtHost::WaitPauseStep() {
+  ProcessEvents(false);
+  constexpr auto kStep = std::chrono::nanoseconds(kNanosPerSecond / kPauseStepsPerSecond);
+  const auto now = Clock::now();
+  // A pause that has just begun waits one step from now.
+  if (now - m_nextPauseStep > kMaxLag) m_nextPauseStep = now + kStep;
+  SleepUntil(m_nextPauseStep, [this] { return !m_window.IsPaused(); });
+  m_nextPauseStep += kStep;
+}
+
+void QtHost::PresentPause(int x, int y) {
+  if (m_window.presenter().ShowPause(x, y)) m_window.arena()->RequestRepaint();
+}
+
+void QtHost::PresentHallOfFame(const HighScoreTable& table) {
+  if (m_window.presenter().ShowHallOfFame(table)) m_window.arena()->RequestRepaint();
+}
+
+void QtHost::OpenNameEntry() { m_window.OpenNameEntry(); }
+
+void QtHost::ReportLevelNotLoaded(const LoadLevelResult& why) { m_window.ShowNotice(Text(why.message)); }
+
+void QtHost::ReportHighScoresProblem(const std::string& why) { m_window.ShowNotice(Text(why)); }
+
+}  // namespace gv

@@ -1,0 +1,83 @@
+#pragma once
+// The Host of the game flow on Qt: yields and waits run the event loop (never spinning), ticks are
+// paced to kTicksPerSecond, and screens go to the arena of frmMain.
+
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "game/world/flow/host.h"
+#include "shared/pictures/picture_library.h"
+
+namespace gv {
+
+class frmMain;
+
+class QtHost final : public Host {
+public:
+  using Clock = std::chrono::steady_clock;
+
+  /// Steps of the pause picture per second (one pixel each).
+  static constexpr int kPauseStepsPerSecond = 60;
+  /// Ticks run in bursts of this many, one wake-up per burst: about the display's rate.
+  static constexpr int kTicksPerBurst = 4;
+  /// A game that falls further behind than this (a stall, a pause) picks up from now instead of
+  /// rushing the missed ticks.
+  static constexpr std::chrono::milliseconds kMaxLag{100};
+  /// A yield this soon after the last handling of events only checks for the end of the program:
+  /// the ticks of a burst (and the yields inside them) run within microseconds, in which no event
+  /// worth a trip through the event loop can have arrived; the wake-up after the burst handles it.
+  static constexpr std::chrono::microseconds kYieldInterval{1000};
+
+  QtHost(frmMain& window, World& world);
+
+  void Yield() override;
+  void WaitForEvents() override;
+  void EndOfTick() override;
+  void StartDrawing() override;
+  void SetViewSize(int mode) override;
+  bool IsPaused() override;
+  void SetPaused(bool paused) override;
+  void SetMenuState(MenuState state) override;
+  void ShowStatus(const std::string& lifeText, const std::string& scoreText) override;
+  std::string LoadSchemes(const SchemeSet& schemes) override;
+  void PresentTitle() override;
+  void PresentFrame(const Grid& displayLayer) override;
+  void WaitPauseStep() override;
+  void PresentPause(int x, int y) override;
+  void PresentHallOfFame(const HighScoreTable& table) override;
+  void OpenNameEntry() override;
+  void ReportLevelNotLoaded(const LoadLevelResult& why) override;
+  void ReportHighScoresProblem(const std::string& why) override;
+
+  /// What main() returns once ProgramEnd has unwound the game: 0, or 1 after a fatal start-up error.
+  int exitCode() const { return m_exitCode; }
+  /// Ticks paced since the host was made (for tests and measurements).
+  std::int64_t ticksRun() const { return m_ticksRun; }
+
+private:
+  void ThrowIfClosed() const;
+  /// Handles pending events; with `wait`, first sleeps in the event loop until one arrives.
+  void ProcessEvents(bool wait);
+  /// The yield of a tick: handles pending events unless that was done within kYieldInterval.
+  void YieldInTick();
+  /// Sleeps in the event loop until `when`; returns early once `stop` says so.
+  template <typename Stop>
+  void SleepUntil(Clock::time_point when, Stop stop);
+
+  frmMain& m_window;
+  World& m_world;
+  SchemePictures m_schemes;
+  QTimer m_wakeTimer;
+  Clock::time_point m_tickBase;
+  std::int64_t m_ticksSinceBase = 0;
+  std::int64_t m_ticksRun = 0;
+  Clock::time_point m_nextPauseStep;
+  Clock::time_point m_lastProcessed;
+  std::string m_lifeText = "\n";  // never a text of the game, so the first one is shown
+  std::string m_scoreText = "\n";
+  int m_exitCode = 0;
+};
+
+}  // namespace gv

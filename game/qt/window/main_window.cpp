@@ -1,0 +1,305 @@
+#include "game/qt/window/main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStatusBar>
+#include <algorithm>
+#include <optional>
+
+#include "game/qt/window/help_window.h"
+#include "game/qt/window/arena.h"
+#include "game/qt/dialogs/name_entry_dialog.h"
+#include "game/world/rules/gobbler_moves.h"
+#include "game/qt/dialogs/game_config_dialog.h"
+#include "shared/pictures/program_files.h"
+
+namespace gv {
+namespace {
+
+constexpr int kLifePanelWidth = 100;
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+std::optional<ArrowKey> ArrowOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Left: return ArrowKey::Left;
+    case Qt::Key_Up: return ArrowKey::Up;
+    case Qt::Key_Right: return ArrowKey::Right;
+    case Qt::Key_Down: return ArrowKey::Down;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+frmMain::frmMain(World& world, std::filesystem::path programFolder, QWidget* parent)
+    : QMainWindow(parent), m_world(world), m_programFolder(std::move(programFolder)) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QStringLiteral("Gobbler Vortex"));
+
+  // The arena sits in a frame one pixel larger, the spare pixel to the right and below.
+  m_arenaFrame = new QWidget(this);
+  m_arenaFrame->setObjectName(QStringLiteral("ArenaFrame"));
+  m_arenaFrame->setAutoFillBackground(true);
+  QPalette palette = m_arenaFrame->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  m_arenaFrame->setPalette(palette);
+  m_arena = new Arena(m_presenter, m_arenaFrame);
+  m_arena->move(0, 0);
+  setCentralWidget(m_arenaFrame);
+  connect(m_arena, &Arena::repaintedBySystem, this, [this] { m_world.session.repaintRequested = true; });
+  connect(m_arena, &Arena::keyDown, this, &frmMain::Arena_KeyDown);
+
+  createActions();
+  createMenus();
+  createStatusBar();
+  SetMenuState(MenuState::Title);
+  SetViewSize(0);
+  m_arena->setFocus(Qt::OtherFocusReason);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::createActions() {
+  const auto make = [this](const char* name, const char* caption) {
+    auto* action = new QAction(QString::fromUtf8(caption), this);
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  m_NewGame = make("NewGame", "&New Game");
+  m_NewGame->setShortcut(Qt::Key_F2);
+  connect(m_NewGame, &QAction::triggered, this, &frmMain::NewGame_Click);
+
+  m_RestartGame = make("RestartGame", "&Restart Game");
+  connect(m_RestartGame, &QAction::triggered, this, &frmMain::RestartGame_Click);
+
+  // The check mark is the pause switch; the action flips it by itself.
+  m_PauseGame = make("PauseGame", "&Pause");
+  m_PauseGame->setShortcut(Qt::Key_F3);
+  m_PauseGame->setCheckable(true);
+
+  m_Exit = make("Exit", "&Exit");
+  connect(m_Exit, &QAction::triggered, this, &frmMain::Exit_Click);
+
+  m_Sound = make("Sound", "&Sound");
+  m_Music = make("Music", "&Music");
+  for (QAction* action : {m_Sound, m_Music}) {
+    action->setCheckable(true);
+    action->setChecked(true);
+    action->setEnabled(false);
+  }
+
+  m_view100 = make("view100", "&Normal");
+  m_view100->setShortcut(Qt::Key_F5);
+  connect(m_view100, &QAction::triggered, this, [this] { SetViewSize(0); });
+  m_view150 = make("view150", "150%");
+  m_view150->setShortcut(Qt::Key_F6);
+  connect(m_view150, &QAction::triggered, this, [this] { SetViewSize(1); });
+  m_view200 = make("view200", "200%");
+  m_view200->setShortcut(Qt::Key_F7);
+  connect(m_view200, &QAction::triggered, this, [this] { SetViewSize(2); });
+
+  m_Game_Configuration = make("Game_Configuration", "&Game Configuration");
+  connect(m_Game_Configuration, &QAction::triggered, this, &frmMain::Game_Configuration_Click);
+
+  m_Content = make("Content", "&Content");
+  m_Content->setShortcut(Qt::Key_F1);
+  connect(m_Content, &QAction::triggered, this, &frmMain::Content_Click);
+  m_HelponHelp = make("HelponHelp", "&Help on help");
+  connect(m_HelponHelp, &QAction::triggered, this, &frmMain::HelponHelp_Click);
+  m_About = make("About", "&About Gobbler Vortex");
+  connect(m_About, &QAction::triggered, this, &frmMain::About_Click);
+}
+
+void frmMain::createMenus() {
+  QMenu* game = menuBar()->addMenu(QStringLiteral("&Game"));
+  game->setObjectName(QStringLiteral("GameMenu"));
+  game->addAction(m_NewGame);
+  game->addAction(m_RestartGame);
+  game->addAction(m_PauseGame);
+  game->addSeparator();
+  game->addAction(m_Exit);
+
+  QMenu* option = menuBar()->addMenu(QStringLiteral("&Option"));
+  option->setObjectName(QStringLiteral("Option"));
+  option->addAction(m_Sound);
+  option->addAction(m_Music);
+  QMenu* view = option->addMenu(QStringLiteral("&View"));
+  view->setObjectName(QStringLiteral("view"));
+  view->addAction(m_view100);
+  view->addAction(m_view150);
+  view->addAction(m_view200);
+  option->addSeparator();
+  option->addAction(m_Game_Configuration);
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("Help"));
+  help->addAction(m_Content);
+  help->addAction(m_HelponHelp);
+  help->addSeparator();
+  help->addAction(m_About);
+}
+
+void frmMain::createStatusBar() {
+  const auto panel = [this](const char* name, const QString& text) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMinimumWidth(0);
+    label->setIndent(2);
+    return label;
+  };
+  m_lifePanel = panel("LifePanel", QString());
+  m_lifePanel->setToolTip(QStringLiteral("This show Gobbler's Current Life"));
+  m_lifePanel->setFixedWidth(kLifePanelWidth);
+  m_namePanel = panel("NamePanel", QStringLiteral("Gobbler Vortex"));
+  m_scorePanel = panel("ScorePanel", QString());
+  m_scorePanel->setToolTip(QStringLiteral("This show Gobbler's Current Score"));
+
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  bar->addWidget(m_lifePanel);
+  bar->addWidget(m_namePanel);
+  bar->addWidget(m_scorePanel, 1);
+}
+
+void frmMain::SetViewSize(int mode) {
+  const int s = kViewSizes[std::clamp(mode, 0, 2)];
+  m_arena->setFixedSize(s, s);
+  m_arenaFrame->setFixedSize(s + 1, s + 1);
+  // The window is sized directly so that the arena and the status bar fit exactly.
+  setMinimumSize(0, 0);
+  setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (layout() != nullptr) layout()->activate();
+  setFixedSize(sizeHint().width(), sizeHint().height());
+}
+
+bool frmMain::IsPaused() const { return m_PauseGame->isChecked(); }
+
+void frmMain::SetPaused(bool paused) { m_PauseGame->setChecked(paused); }
+
+void frmMain::SetMenuState(MenuState state) {
+  const bool playing = state == MenuState::Playing;
+  m_NewGame->setEnabled(!playing);
+  m_RestartGame->setEnabled(playing);
+  m_PauseGame->setEnabled(playing);
+}
+
+void frmMain::ShowStatus(const QString& lifeText, const QString& scoreText) {
+  if (m_lifePanel->text() != lifeText) m_lifePanel->setText(lifeText);
+  if (m_scorePanel->text() != scoreText) m_scorePanel->setText(scoreText);
+}
+
+void frmMain::SetHeavyFontFamily(const QString& family) {
+  m_heavyFamily = family;
+  QFont font(family);
+  font.setPixelSize(24);  // 18 points at 96 dots per inch
+  font.setWeight(QFont::Black);
+  m_presenter.SetHallOfFameFont(font);
+}
+
+void frmMain::SetAboutPictures(std::vector<AboutPicture> pictures) { m_aboutPictures = std::move(pictures); }
+
+void frmMain::OpenNameEntry() {
+  if (m_nameEntry == nullptr) m_nameEntry = new HScoreAsk(m_world, m_heavyFamily, this);
+  m_nameEntry->Open();
+}
+
+void frmMain::ShowNotice(const QString& text) {
+  if (m_notice == nullptr) {
+    m_notice = new QMessageBox(QMessageBox::Warning, QStringLiteral("Gobbler Vortex"), text, QMessageBox::Ok, this);
+    m_notice->setObjectName(QStringLiteral("Notice"));
+    m_notice->setModal(false);
+    m_notice->setWindowModality(Qt::NonModal);
+    m_notice->setAttribute(Qt::WA_DeleteOnClose);
+  } else {
+    m_notice->setText(text);
+  }
+  m_notice->show();
+  m_notice->raise();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  m_closed = true;
+  for (QWidget* window : {static_cast<QWidget*>(m_nameEntry.data()), static_cast<QWidget*>(m_config.data()),
+                          static_cast<QWidget*>(m_about.data()), static_cast<QWidget*>(m_help.data()),
+                          static_cast<QWidget*>(m_notice.data())}) {
+    if (window != nullptr && window->isVisible()) window->close();
+  }
+  event->accept();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  m_namePanel->setFixedWidth(MiddlePanelWidth(width()));
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+  if (ArrowOf(event->key())) {
+    Arena_KeyDown(event->key());
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::NewGame_Click() { m_world.session.newGameRequested = true; }
+
+bool frmMain::AskYesNo(const QString& title, const QString& question) {
+  QMessageBox box(QMessageBox::NoIcon, title, question, QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("Question"));
+  box.setDefaultButton(QMessageBox::Yes);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void frmMain::RestartGame_Click() {
+  if (AskYesNo(QStringLiteral("Restart Game"),
+               QStringLiteral("A Game is currently in progress. Are you sure you want to restart the game?"))) {
+    m_world.session.restartRequested = true;
+  }
+}
+
+void frmMain::Exit_Click() {
+  if (AskYesNo(QStringLiteral("Exit Gobbler Vortex"), QStringLiteral("Do you really want to quit Gobbler vortex?"))) {
+    close();
+  }
+}
+
+void frmMain::Game_Configuration_Click() {
+  SetPaused(true);
+  if (m_config == nullptr) m_config = new frmGameConfig(m_world, this);
+  m_config->Open();
+}
+
+void frmMain::About_Click() {
+  if (m_about == nullptr) m_about = new frmAbout(m_aboutPictures, m_heavyFamily, this);
+  m_about->Open();
+  SetPaused(true);
+}
+
+void frmMain::Content_Click() { ShowHelpPage(ProgramFile(m_programFolder, kHelpContentsPage)); }
+
+void frmMain::HelponHelp_Click() { ShowHelpPage(ProgramFile(m_programFolder, kHelpOnHelpPage)); }
+
+void frmMain::ShowHelpPage(const std::filesystem::path& page) {
+  const QString file = PathText(page);
+  if (!QFileInfo(file).isFile()) {
+    ShowNotice(QStringLiteral("The help page %1 cannot be found.").arg(file));
+    return;
+  }
+  if (m_help == nullptr) m_help = new HelpWindow(PathText(ProgramFile(m_programFolder, kHelpContentsPage)), this);
+  m_help->ShowPage(file);
+}
+
+void frmMain::Arena_KeyDown(int qtKey) {
+  if (const std::optional<ArrowKey> arrow = ArrowOf(qtKey)) KeyDown(m_world, *arrow);
+}
+
+}  // namespace gv

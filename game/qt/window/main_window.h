@@ -1,0 +1,115 @@
+#pragma once
+// frmMain: the game's window — the arena, the menu bar, the status bar and the dialogs. Handlers
+// never run game code: they set flags of the session, the queued direction, the Pause check mark,
+// or (on OK of the configuration dialog) the settings. The game flow drives the window through the
+// Qt host.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <filesystem>
+#include <vector>
+
+#include "game/qt/window/about_box.h"
+#include "game/world/flow/host.h"
+#include "game/world/state/world.h"
+#include "game/qt/drawing/screen_presenter.h"
+
+class QLabel;
+class QMessageBox;
+
+namespace gv {
+
+class Arena;
+class HelpWindow;
+class HScoreAsk;
+class frmGameConfig;
+
+/// The arena's edge in pixels for view modes 0, 1 and 2.
+inline constexpr int kViewSizes[3] = {418, 627, 836};
+
+/// The status bar's middle panel: the window's inner width less 200, never below 0.
+constexpr int MiddlePanelWidth(int innerWidth) { return innerWidth > 200 ? innerWidth - 200 : 0; }
+
+class frmMain final : public QMainWindow {
+  Q_OBJECT
+public:
+  /// `programFolder` holds the gobbler/ data folder (the program passes its executable's folder).
+  frmMain(World& world, std::filesystem::path programFolder, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  ScreenPresenter& presenter() { return m_presenter; }
+  Arena* arena() const { return m_arena; }
+  const std::filesystem::path& programFolder() const { return m_programFolder; }
+
+  /// Sizes the arena to view mode 0, 1 or 2 and the window around it.
+  void SetViewSize(int mode);
+  bool IsPaused() const;
+  void SetPaused(bool paused);
+  void SetMenuState(MenuState state);
+  void ShowStatus(const QString& lifeText, const QString& scoreText);
+  /// The family of the heavy font and the About box's pictures, loaded at start-up.
+  void SetHeavyFontFamily(const QString& family);
+  void SetAboutPictures(std::vector<AboutPicture> pictures);
+
+  void OpenNameEntry();
+  /// A message that does not stop the game flow; a second one replaces the text of the first.
+  void ShowNotice(const QString& text);
+
+  /// True once the window has been closed: the program ends.
+  bool closed() const { return m_closed; }
+
+protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  void createActions();
+  void createMenus();
+  void createStatusBar();
+
+  void NewGame_Click();
+  void RestartGame_Click();
+  void Exit_Click();
+  void Game_Configuration_Click();
+  void Content_Click();
+  void HelponHelp_Click();
+  void About_Click();
+  void Arena_KeyDown(int qtKey);
+  void ShowHelpPage(const std::filesystem::path& page);
+  bool AskYesNo(const QString& title, const QString& question);
+
+  World& m_world;
+  std::filesystem::path m_programFolder;
+  ScreenPresenter m_presenter;
+  QWidget* m_arenaFrame = nullptr;
+  Arena* m_arena = nullptr;
+  QLabel* m_lifePanel = nullptr;
+  QLabel* m_namePanel = nullptr;
+  QLabel* m_scorePanel = nullptr;
+  QString m_heavyFamily;
+  std::vector<AboutPicture> m_aboutPictures;
+  bool m_closed = false;
+
+  QAction* m_NewGame = nullptr;
+  QAction* m_RestartGame = nullptr;
+  QAction* m_PauseGame = nullptr;
+  QAction* m_Exit = nullptr;
+  QAction* m_Sound = nullptr;
+  QAction* m_Music = nullptr;
+  QAction* m_view100 = nullptr;
+  QAction* m_view150 = nullptr;
+  QAction* m_view200 = nullptr;
+  QAction* m_Game_Configuration = nullptr;
+  QAction* m_Content = nullptr;
+  QAction* m_HelponHelp = nullptr;
+  QAction* m_About = nullptr;
+
+  QPointer<frmGameConfig> m_config;
+  QPointer<frmAbout> m_about;
+  QPointer<HScoreAsk> m_nameEntry;
+  QPointer<HelpWindow> m_help;
+  QPointer<QMessageBox> m_notice;
+};
+
+}  // namespace gv

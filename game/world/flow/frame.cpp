@@ -1,0 +1,12 @@
+#include "game/world/flow/frame.h"
+
+#include "game/world/display/display_layer.h"
+
+namespace gv {
+
+void DrawFrame(World& world, Host& host) {
+  ComposeDisplayLayer(world);
+  host.PresentFrame(world.displayLayer);
+}
+
+}  // namespace gv

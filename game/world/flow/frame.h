@@ -1,0 +1,12 @@
+#pragma once
+// One game frame: the display layer composed, then presented by the host.
+
+#include "game/world/flow/host.h"
+#include "game/world/state/world.h"
+
+namespace gv {
+
+/// Composes the display layer and has the host present it.
+void DrawFrame(World& world, Host& host);
+
+}  // namespace gv

@@ -1,0 +1,185 @@
+#include "game/world/flow/main_loop.h"
+
+#include <utility>
+
+#include "game/world/level/level_loader.h"
+#include "game/world/state/saturating.h"
+#include "game/world/flow/tick.h"
+#include "game/world/flow/frame.h"
+#include "game/world/highscores/high_score_file.h"
+#include "game/world/rules/character_reset.h"
+
+namespace gv {
+namespace {
+
+// How a game left its levels.
+enum class GameEnd {
+  NotStarted,  // its first level could not be loaded
+  Restarted,   // Restart Game: dropped without a high-score check
+  Over,        // the last life lost, the last level cleared, or a later level not loadable
+};
+
+// The screen New Game was chosen from; a game that cannot start goes back to it.
+enum class Screen { Title, HallOfFame };
+
+LoadLevelResult Load(World& world, Host& host) {
+  return LoadLevel(world, world.session.level, [&host](const SchemeSet& s) { return host.LoadSchemes(s); });
+}
+
+// The lives and ticks of one loaded level, until it is cleared, the game is over or restarted.
+enum class LevelEnd { Cleared, Restarted, Over };
+
+LevelEnd PlayLevel(World& world, Host& host) {
+  GameSession& session = world.session;
+  for (;;) {
+    ResetCharacters(world);
+    DrawFrame(world, host);
+    host.SetPaused(true);  // every life begins on the pause screen
+    do {
+      RunTick(world, host);
+      host.EndOfTick();
+    } while (session.foodLeft > 0 && !session.gobblerDied && !session.restartRequested);
+
+    if (session.restartRequested) {
+      session.restartRequested = false;
+      // A death in the restart's tick belongs to the dropped game, not to the next one.
+      session.gobblerDied = false;
+      return LevelEnd::Restarted;
+    }
+    if (session.gobblerDied) {
+      session.gobblerDied = false;
+      AddSaturated(session.lives, -1);
+      if (session.lives < 0) return LevelEnd::Over;
+      continue;  // a new life on the same board
+    }
+    return LevelEnd::Cleared;
+  }
+}
+
+// One game from its first level; `notStarted` says why when that level cannot be loaded.
+GameEnd PlayGame(World& world, Host& host, LoadLevelResult& notStarted) {
+  GameSession& session = world.session;
+  if (LoadLevelResult loaded = Load(world, host); !loaded) {
+    notStarted = std::move(loaded);
+    return GameEnd::NotStarted;
+  }
+  for (;;) {
+    switch (PlayLevel(world, host)) {
+      case LevelEnd::Restarted: return GameEnd::Restarted;
+      case LevelEnd::Over: return GameEnd::Over;
+      case LevelEnd::Cleared: break;
+    }
+    // The game ends on the last level's number.
+    if (session.level + 1 > session.levelCount) return GameEnd::Over;
+    const std::int16_t played = session.level;
+    ++session.level;
+    if (LoadLevelResult loaded = Load(world, host); !loaded) {
+      // Playing on the old board would be wrong: the game ends here, on the level last played.
+      session.level = played;
+      host.ReportLevelNotLoaded(loaded);
+      return GameEnd::Over;
+    }
+  }
+}
+
+std::string HighScoresProblem(const std::string& what, const FileStatus& status) {
+  return what + " " + status.Message();
+}
+
+// Takes a qualifying score into the hall of fame and loads the table to show.
+void RecordResult(World& world, Host& host) {
+  GameSession& session = world.session;
+  std::string problem;
+  if (FileStatus s = LoadHighScores(world); !s) problem = HighScoresProblem("The hall of fame could not be read.", s);
+
+  if (session.score > world.lowestHighScore) {
+    session.highScoreName.clear();
+    session.nameEntryDone = false;
+    host.OpenNameEntry();
+    while (!session.nameEntryDone) host.WaitForEvents();
+    if (FileStatus s = InsertHighScore(world, session.highScoreName, session.level, session.score); !s) {
+      problem = HighScoresProblem("Your result could not be saved in the hall of fame.", s);
+    }
+  }
+
+  if (FileStatus s = LoadHighScores(world); !s && problem.empty()) {
+    problem = HighScoresProblem("The hall of fame could not be read.", s);
+  }
+  if (!problem.empty()) host.ReportHighScoresProblem(problem);
+}
+
+void WaitAtTitle(World& world, Host& host) {
+  GameSession& session = world.session;
+  const auto presentIfAsked = [&] {
+    if (session.repaintRequested) {
+      host.PresentTitle();
+      session.repaintRequested = false;
+    }
+  };
+  presentIfAsked();
+  while (!session.newGameRequested) {
+    host.WaitForEvents();
+    if (session.newGameRequested) break;
+    presentIfAsked();
+  }
+}
+
+void WaitAtHallOfFame(World& world, Host& host) {
+  host.PresentHallOfFame(world.highScores);
+  while (!world.session.newGameRequested) {
+    host.WaitForEvents();
+    if (world.session.newGameRequested) break;
+    host.PresentHallOfFame(world.highScores);
+  }
+}
+
+}  // namespace
+
+void ResetForNewGame(World& world) {
+  world.session.lives = world.settings.lives;
+  world.session.score = 0;
+  world.gobbler.shieldTimeLeft = 0;
+  world.session.level = world.settings.startingLevel;
+}
+
+void MainLoop(World& world, Host& host, const std::filesystem::path& programFolder) {
+  GameSession& session = world.session;
+  session.newGameRequested = false;
+  InitGameData(world, programFolder);
+  host.StartDrawing();
+  host.SetViewSize(0);
+  host.SetMenuState(MenuState::Title);
+  host.Yield();
+  WaitAtTitle(world, host);
+
+  Screen from = Screen::Title;
+  for (;;) {
+    host.SetMenuState(MenuState::Playing);
+    session.newGameRequested = false;
+    ResetForNewGame(world);
+    LoadLevelResult notStarted;
+    switch (PlayGame(world, host, notStarted)) {
+      case GameEnd::Restarted: continue;
+      case GameEnd::NotStarted:
+        // Nothing was played: back to the screen the game was asked for from, ready for New Game.
+        if (from == Screen::Title) {
+          host.SetMenuState(MenuState::Title);
+          host.PresentTitle();
+          host.ReportLevelNotLoaded(notStarted);
+          WaitAtTitle(world, host);
+        } else {
+          host.SetMenuState(MenuState::GameOver);
+          host.ReportLevelNotLoaded(notStarted);
+          WaitAtHallOfFame(world, host);
+        }
+        continue;
+      case GameEnd::Over: break;
+    }
+    RecordResult(world, host);
+    host.SetMenuState(MenuState::GameOver);
+    from = Screen::HallOfFame;
+    WaitAtHallOfFame(world, host);
+  }
+}
+
+}  // namespace gv

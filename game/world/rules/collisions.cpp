@@ -1,0 +1,28 @@
+#include "game/world/rules/collisions.h"
+
+#include "game/world/state/saturating.h"
+
+namespace gv {
+
+void CheckCollisions(World& world) {
+  const std::int16_t code = world.actorLayer.at(world.gobbler.x, world.gobbler.y);
+  GameSession& session = world.session;
+  if (code >= GhostCode(1, 1) && code <= GhostCode(4, 4)) {
+    session.ghostsEatenInRow = 0;
+    session.gobblerDied = true;
+    return;
+  }
+  if (code >= SickGhostCode(1) && code <= SickGhostCode(4)) {
+    GhostState& ghost = world.ghost(code - 50);
+    ghost.x = ghost.startX;
+    ghost.y = ghost.startY;
+    ghost.sick = false;
+    ghost.currentDelay = ghost.moveDelay;
+    CountUp(session.ghostsEatenInRow);
+    const int points = 20 * session.ghostsEatenInRow;
+    AddSaturated(session.score, points);
+    AddSaturated(session.bonusProgress, points);
+  }
+}
+
+}  // namespace gv

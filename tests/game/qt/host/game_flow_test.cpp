@@ -1,0 +1,108 @@
+// The real game flow on the Qt host, offscreen: a player's game from the title through the
+// configuration dialog, a life on a corridor level, the name entry and the hall of fame, with the
+// menu states at each stage.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+
+#include "game/world/flow/main_loop.h"
+#include "game/qt/dialogs/name_entry_dialog.h"
+#include "game/qt/dialogs/game_config_dialog.h"
+#include "tests/support/level_fixtures.h"
+#include "tests/game/qt/support/window_fixture.h"
+
+namespace gv {
+namespace {
+
+using test::WindowFixture;
+
+// The Gobbler eats the pellet beside it and runs into the red ghost; the other ghosts are walled in
+// and the walled-in pellet keeps the level from being cleared.
+LevelRecord CorridorLevel() {
+  const std::string_view wall = "###################";
+  LevelRecord level = gv::testing::LevelFromAscii(
+      {wall, wall, wall, wall, wall, wall, wall, wall, wall, "#G.              R#", wall, wall,
+       "#C#N#Y#.###########", wall, wall, wall, wall, wall, wall});
+  level.gobbler.moveDelay = level.gobbler.drunkMoveDelay = 6;
+  for (GhostSetup& ghost : level.ghosts) ghost.moveDelay = ghost.sickMoveDelay = 12;
+  return level;
+}
+
+struct MenuStates {
+  bool newGame, restart, pause;
+  bool operator==(const MenuStates&) const = default;
+};
+
+TEST_F(WindowFixture, AGameThroughTheRealFlowFromTitleToHallOfFame) {
+  std::filesystem::create_directories(folder.path() / "gobbler" / "game");
+  gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat", gv::testing::LevelFileBytes({CorridorLevel()}));
+  const auto menus = [this] {
+    return MenuStates{Action("NewGame")->isEnabled(), Action("RestartGame")->isEnabled(), Action("PauseGame")->isEnabled()};
+  };
+  const auto label = [this](const char* name) { return Child<QLabel>(name)->text(); };
+
+  int stage = 0;
+  std::vector<std::string> seen;
+  QTimer script;
+  script.setInterval(10);
+  QObject::connect(&script, &QTimer::timeout, window.get(), [&] {
+    switch (stage) {
+      case 0:  // the title: fewer lives through the dialog, then New Game
+        if (window->presenter().screen() != ScreenKind::Title) return;
+        EXPECT_EQ(menus(), (MenuStates{true, false, false}));
+        Action("Game_Configuration")->trigger();
+        window->findChild<QSlider*>(QStringLiteral("sLife"))->setValue(0);
+        window->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+        QTest::keyClick(window->arena(), Qt::Key_F2);
+        stage = 1;
+        return;
+      case 1:  // the life begins on the pause screen
+        if (!(menus() == MenuStates{false, true, true}) || !host->IsPaused() ||
+            window->presenter().screen() != ScreenKind::Pause) {
+          return;
+        }
+        seen.push_back("paused at the start of the life");
+        QTest::keyClick(window->arena(), Qt::Key_F3);
+        stage = 2;
+        return;
+      case 2:  // caught after one pellet: with no life left the name entry opens
+        if (auto* entry = window->findChild<HScoreAsk*>(); entry != nullptr && entry->isVisible()) {
+          EXPECT_EQ(label("LifePanel"), QStringLiteral("LIFE : 0"));
+          EXPECT_EQ(label("ScorePanel"), QStringLiteral("10"));
+          EXPECT_EQ(menus(), (MenuStates{false, true, true})) << "the menus change once the result is in";
+          auto* name = entry->findChild<QLineEdit*>(QStringLiteral("txtName"));
+          QTest::keyClicks(name, QStringLiteral("Flow"));
+          QTest::keyClick(name, Qt::Key_Return);
+          stage = 3;
+        }
+        return;
+      case 3:  // the hall of fame, ready for the next New Game
+        if (window->presenter().screen() != ScreenKind::HallOfFame) return;
+        EXPECT_EQ(menus(), (MenuStates{true, false, false}));
+        EXPECT_EQ(label("LifePanel"), QStringLiteral("LIFE : 0")) << "the status bar keeps the last values";
+        seen.push_back("hall of fame");
+        window->close();
+        stage = 4;
+        return;
+      default: return;
+    }
+  });
+  script.start();
+  QTimer::singleShot(60000, window.get(), [this] {
+    ADD_FAILURE() << "the game did not reach the hall of fame";
+    window->close();
+  });
+
+  EXPECT_THROW(MainLoop(world, *host, folder.path()), ProgramEnd);
+  EXPECT_EQ(stage, 4);
+  EXPECT_EQ(seen, (std::vector<std::string>{"paused at the start of the life", "hall of fame"}));
+  const std::vector<std::uint8_t> high = gv::testing::ReadBytes(folder.path() / "gobbler" / "game" / "High.dat");
+  ASSERT_GE(high.size(), 16u);
+  EXPECT_EQ(std::vector<std::uint8_t>(high.begin(), high.begin() + 16),
+            (std::vector<std::uint8_t>{'F', 'l', 'o', 'w', ' ', ' ', ' ', ' ', ' ', ' ', 1, 0, 1, 0, 0, 0}));
+  EXPECT_EQ(world.settings.lives, 0);
+}
+
+}  // namespace
+}  // namespace gv

@@ -1,0 +1,271 @@
+// The Qt host under a small made-up flow: start-up, the title on repaint, pacing, the pause
+// steps, presenting, and the end of the program from every wait.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScreen>
+
+#include "game/world/level/level_loader.h"
+#include "game/world/flow/tick.h"
+#include "game/world/flow/frame.h"
+#include "game/qt/drawing/screen_presenter.h"
+#include "tests/game/support/maze_fixture.h"
+#include "tests/game/qt/support/window_fixture.h"
+#include "game/world/rules/character_reset.h"
+
+namespace gv {
+namespace {
+
+using test::WindowFixture;
+
+QRgb ArenaPixel(frmMain& window, int x, int y) {
+  const QImage shot = window.arena()->grab().toImage();
+  return shot.pixel(x, y) | 0xFF000000u;
+}
+
+// Counts the arena's paints.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST_F(WindowFixture, TitleIsPresentedAfterTheWindowHasBeenPaintedUntilNewGame) {
+  Start();
+  // The title loop of the flow: present on repaint, wait for events, until New Game.
+  QTimer::singleShot(30, window.get(), [this] { QTest::keyClick(window->arena(), Qt::Key_F2); });
+  int titles = 0;
+  while (!world.session.newGameRequested) {
+    if (world.session.repaintRequested) {
+      host->PresentTitle();
+      world.session.repaintRequested = false;
+      ++titles;
+    }
+    host->WaitForEvents();
+  }
+  EXPECT_GE(titles, 1) << "showing the window is a repaint";
+  ASSERT_TRUE(test::PumpUntil([this] { return ArenaPixel(*window, 200, 200) == qRgb(200, 30, 30); }));
+  world.session.repaintRequested = false;  // grabbing the arena paints it too
+  host->PresentTitle();
+  // The game's own repaint of the title is not a new repaint request.
+  test::PumpUntil([] { return false; }, 60);
+  EXPECT_FALSE(world.session.repaintRequested);
+  // A repaint by the window system is.
+  window->arena()->repaint();
+  EXPECT_TRUE(world.session.repaintRequested);
+}
+
+TEST_F(WindowFixture, StartDrawingShowsTheWindowAndAMissingPictureEndsTheProgramNamingIt) {
+  std::filesystem::remove(folder.path() / "gobbler" / "image" / "ghost" / "gsick.bmp");
+  QString text;
+  test::AnswerNextModal([&text](QMessageBox& box) {
+    text = box.text();
+    box.accept();
+  });
+  EXPECT_THROW(host->StartDrawing(), ProgramEnd);
+  EXPECT_TRUE(text.contains(QStringLiteral("gsick.bmp"))) << text.toStdString();
+  EXPECT_EQ(host->exitCode(), 1);
+}
+
+TEST_F(WindowFixture, TicksArePacedAtTheTickRateAndNeverRushed) {
+  Start();
+  constexpr int kTicks = 120;  // half a second at 240 ticks per second
+  // The ticks a slow start-up left due run at once; from then on the pace holds.
+  for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) host->EndOfTick();
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < kTicks; ++i) host->EndOfTick();
+  // A lower bound only: a busy machine may run slower, never faster. The ticks of one burst run back
+  // to back, and a late wake-up is made up for by the next ticks.
+  EXPECT_GE(clock.elapsed(), 1000 * (kTicks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
+  EXPECT_EQ(host->ticksRun(), kTicks + 2 * QtHost::kTicksPerBurst);
+
+  // After a stall the game picks up from now instead of running the missed ticks at once.
+  QTest::qSleep(300);
+  clock.restart();
+  for (int i = 0; i < 2 * kTicks; ++i) host->EndOfTick();
+  EXPECT_GE(clock.elapsed(), 1000 * (2 * kTicks - 2 * QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
+}
+
+TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
+  Start();
+  host->SetMenuState(MenuState::Playing);
+  host->SetPaused(true);
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 15; ++i) host->WaitPauseStep();
+  EXPECT_GE(clock.elapsed(), 1000 * 14 / QtHost::kPauseStepsPerSecond - 10);
+
+  // Unpausing ends the wait for the step at once.
+  QTimer::singleShot(10, window.get(), [this] { QTest::keyClick(window->arena(), Qt::Key_F3); });
+  clock.restart();
+  while (host->IsPaused()) host->WaitPauseStep();
+  EXPECT_FALSE(host->IsPaused());
+}
+
+TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
+  Start();
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  PaintCounter counter;
+  window->arena()->installEventFilter(&counter);
+  Grid layer;
+  QElapsedTimer clock;
+  clock.start();
+  for (int tick = 0; tick < 240; ++tick) {
+    layer.at(tick % 19, 5) = CellWall1;  // a new picture every tick
+    host->PresentFrame(layer);
+    host->EndOfTick();
+  }
+  const qint64 elapsed = clock.elapsed();
+  test::PumpUntil([] { return false; }, 40);
+  window->arena()->removeEventFilter(&counter);
+  EXPECT_GE(counter.paints, 2);
+  EXPECT_LE(counter.paints, elapsed / Arena::kRepaintIntervalMs + 3) << "in " << elapsed << " ms";
+  // The last frame presented is the one on the screen.
+  QImage expected;
+  FramePictures pictures;
+  const QImage shot = window->arena()->grab().toImage();
+  EXPECT_NE(shot.pixel(18 * 22 + 11, 5 * 22 + 11), shot.pixel(11, 200));
+}
+
+TEST_F(WindowFixture, ScreensReachTheArenaScaledCrisply) {
+  Start();
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  host->SetViewSize(2);
+  Grid layer;
+  layer.at(0, 0) = CellWall1;
+  host->PresentFrame(layer);
+  ASSERT_TRUE(test::PumpUntil([this] { return window->presenter().screen() == ScreenKind::Frame && ArenaPixel(*window, 400, 400) != qRgb(0, 0, 0); }));
+  const QImage frame = window->presenter().Render().copy();
+  const QImage shot = window->arena()->grab().toImage();
+  ASSERT_EQ(shot.size(), QSize(836, 836));
+  for (int y = 0; y < 836; y += 7) {
+    for (int x = 0; x < 836; x += 5) {
+      ASSERT_EQ(shot.pixel(x, y) | 0xFF000000u, frame.pixel(x / 2, y / 2) | 0xFF000000u) << x << "," << y;
+    }
+  }
+
+  // The pause picture keeps its 200 x 60 buffer pixels: 400 x 120 at 200 %.
+  host->PresentPause(0, 0);
+  ASSERT_TRUE(test::PumpUntil([this] { return ArenaPixel(*window, 399, 119) == qRgb(255, 255, 255); }));
+  EXPECT_NE(ArenaPixel(*window, 401, 121), qRgb(255, 255, 255));
+
+  HighScoreTable table{};
+  host->PresentHallOfFame(table);
+  ASSERT_TRUE(test::PumpUntil([this] { return ArenaPixel(*window, 2, 2) == qRgb(0, 0, 0); }));
+}
+
+TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
+  Start();
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  for (int mode : {0, 1, 2}) {
+    host->SetViewSize(mode);
+    Grid layer;
+    layer.Fill(CellFood);
+    for (int step = 0; step < 30; ++step) {
+      layer.at(step % 19, (step * 7) % 19) = static_cast<std::int16_t>(step % 3 == 0 ? CellWall1 : GhostCode(1 + step % 4, 1 + step % 4));
+      layer.at((step * 5) % 19, 3) = CellEmpty;
+      host->PresentFrame(layer);
+      host->EndOfTick();
+    }
+    test::PumpUntil([] { return false; }, 50);
+    const QImage frame = window->presenter().Render().copy();
+    // What reached the window, not a fresh paint of the arena.
+    const QPoint origin = window->arena()->mapTo(window.get(), QPoint(0, 0));
+    const QImage shot = window->screen()->grabWindow(window->winId()).toImage().copy(QRect(origin, window->arena()->size()));
+    const int edge = kViewSizes[mode];
+    ASSERT_EQ(shot.size(), QSize(edge, edge));
+    for (int y = 0; y < edge; ++y) {
+      for (int x = 0; x < edge; ++x) {
+        ASSERT_EQ(shot.pixel(x, y) | 0xFF000000u, frame.pixel(x * 418 / edge, y * 418 / edge) | 0xFF000000u)
+            << "view " << mode << " pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
+// The arena as it reached the window.
+QImage ArenaOnScreen(frmMain& window) {
+  test::PumpUntil([] { return false; }, 40);  // the paint of what was presented
+  const QPoint origin = window.arena()->mapTo(&window, QPoint(0, 0));
+  return window.screen()->grabWindow(window.winId()).toImage().copy(QRect(origin, window.arena()->size()));
+}
+
+// The smallest rectangle holding every pixel in which the two pictures differ.
+QRect Differences(const QImage& a, const QImage& b) {
+  QRect bounds;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if ((a.pixel(x, y) | 0xFF000000u) != (b.pixel(x, y) | 0xFF000000u)) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
+TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
+  // A corridor of pellets that the Gobbler eats up to the wall; the ghosts are walled in.
+  LevelRecord level = gv::testing::LevelFromMaze({"###################", "#G..........  ... #"});
+  level.gobbler.startDirX = 1;
+  gv::testing::WriteLevelFile(gv::testing::MakeDataFolder(folder.path()) / "level.dat", {level});
+  Start();
+  host->SetMenuState(MenuState::Playing);
+  for (int mode : {0, 1, 2}) {
+    host->SetViewSize(mode);
+    ASSERT_TRUE(LoadLevel(world, 1, [this](const SchemeSet& s) { return host->LoadSchemes(s); }));
+    // A life: it begins paused, is played until the Gobbler stands at the wall, and is paused again.
+    ResetCharacters(world);
+    DrawFrame(world, *host);
+    host->SetPaused(true);
+    QTimer::singleShot(100, window.get(), [this] { host->SetPaused(false); });
+    for (int tick = 0; tick < 120; ++tick) {
+      RunTick(world, *host);
+      host->EndOfTick();
+    }
+    ASSERT_EQ(world.gobbler.x, 17) << "view " << mode;
+    const QImage lastTick = ArenaOnScreen(*window);
+    QImage paused;
+    host->SetPaused(true);
+    QTimer::singleShot(100, window.get(), [&] {
+      paused = ArenaOnScreen(*window);
+      host->SetPaused(false);
+    });
+    RunTick(world, *host);
+    ASSERT_FALSE(paused.isNull());
+    // Only the pause picture (200 x 60, white) differs from the last tick's frame.
+    const int edge = kViewSizes[mode];
+    const QRect changed = Differences(lastTick, paused);
+    EXPECT_FALSE(changed.isEmpty()) << "view " << mode;
+    EXPECT_LE(changed.width(), (200 * edge + 417) / 418) << "view " << mode;
+    EXPECT_LE(changed.height(), (60 * edge + 417) / 418) << "view " << mode;
+    EXPECT_EQ(paused.pixel(changed.center()) | 0xFF000000u, qRgb(255, 255, 255));
+  }
+}
+
+TEST_F(WindowFixture, LoadSchemesKeepsThePreviousPicturesWhenAFileIsMissing) {
+  Start();
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  const std::string failure = host->LoadSchemes(SchemeSet{7, 0, 0, 0});
+  EXPECT_NE(failure.find("7_Back.bmp"), std::string::npos) << failure;
+  Grid layer;
+  host->PresentFrame(layer);
+  const QImage background = test::PatternBackground(0);
+  EXPECT_EQ(window->presenter().Render().pixel(100, 100) | 0xFF000000u, background.pixel(100, 100) | 0xFF000000u);
+}
+
+TEST_F(WindowFixture, WaitsEndWithTheWindowEvenInsideASleep) {
+  Start();
+  QTimer::singleShot(15, window.get(), [this] { window->close(); });
+  EXPECT_THROW(for (;;) host->EndOfTick(), ProgramEnd);
+}
+
+TEST_F(WindowFixture, ClosingWhileTheConfigurationIsOpenEndsThePauseScreen) {
+  Start();
+  host->SetMenuState(MenuState::Playing);
+  Action("Game_Configuration")->trigger();
+  QTimer::singleShot(15, window.get(), [this] { window->close(); });
+  EXPECT_THROW(for (;;) host->WaitPauseStep(), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace gv

@@ -1,0 +1,252 @@
+// frmMain: menus, shortcuts, states, status bar, view sizes and the two questions.
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "tests/game/qt/support/window_fixture.h"
+
+namespace gv {
+namespace {
+
+using test::WindowFixture;
+
+struct MenuRow {
+  std::string name;  // action name, or "-" for a separator
+  std::string caption;
+  QKeySequence key;
+};
+
+std::vector<MenuRow> RowsOf(QMenu* menu) {
+  std::vector<MenuRow> rows;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) {
+      rows.push_back({"-", "", {}});
+    } else {
+      rows.push_back({action->objectName().toStdString(), action->text().toStdString(), action->shortcut()});
+    }
+  }
+  return rows;
+}
+
+void ExpectRows(QMenu* menu, const std::vector<MenuRow>& expected) {
+  ASSERT_NE(menu, nullptr);
+  const std::vector<MenuRow> rows = RowsOf(menu);
+  ASSERT_EQ(rows.size(), expected.size()) << menu->title().toStdString();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i].name, expected[i].name) << "row " << i << " of " << menu->title().toStdString();
+    EXPECT_EQ(rows[i].caption, expected[i].caption) << rows[i].name;
+    EXPECT_EQ(rows[i].key, expected[i].key) << rows[i].name;
+  }
+}
+
+TEST_F(WindowFixture, MenuBarHasEveryCommandWithCaptionsAndKeys) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Gobbler Vortex"));
+  const QList<QAction*> top = window->menuBar()->actions();
+  ASSERT_EQ(top.size(), 3);
+  EXPECT_EQ(top[0]->text(), QStringLiteral("&Game"));
+  EXPECT_EQ(top[1]->text(), QStringLiteral("&Option"));
+  EXPECT_EQ(top[2]->text(), QStringLiteral("&Help"));
+
+  ExpectRows(top[0]->menu(), {{"NewGame", "&New Game", QKeySequence(Qt::Key_F2)},
+                              {"RestartGame", "&Restart Game", {}},
+                              {"PauseGame", "&Pause", QKeySequence(Qt::Key_F3)},
+                              {"-", "", {}},
+                              {"Exit", "&Exit", {}}});
+  ExpectRows(top[1]->menu(), {{"Sound", "&Sound", {}},
+                              {"Music", "&Music", {}},
+                              {"", "&View", {}},
+                              {"-", "", {}},
+                              {"Game_Configuration", "&Game Configuration", {}}});
+  ExpectRows(window->findChild<QMenu*>(QStringLiteral("view")), {{"view100", "&Normal", QKeySequence(Qt::Key_F5)},
+                                                                 {"view150", "150%", QKeySequence(Qt::Key_F6)},
+                                                                 {"view200", "200%", QKeySequence(Qt::Key_F7)}});
+  ExpectRows(top[2]->menu(), {{"Content", "&Content", QKeySequence(Qt::Key_F1)},
+                              {"HelponHelp", "&Help on help", {}},
+                              {"-", "", {}},
+                              {"About", "&About Gobbler Vortex", {}}});
+}
+
+TEST_F(WindowFixture, MenuStatesFollowTheGameAndSoundAndMusicNeverChange) {
+  Start();
+  struct State {
+    MenuState state;
+    bool newGame, restart, pause;
+  };
+  for (const State s : {State{MenuState::Title, true, false, false}, State{MenuState::Playing, false, true, true},
+                        State{MenuState::GameOver, true, false, false}, State{MenuState::Playing, false, true, true}}) {
+    host->SetMenuState(s.state);
+    EXPECT_EQ(Action("NewGame")->isEnabled(), s.newGame);
+    EXPECT_EQ(Action("RestartGame")->isEnabled(), s.restart);
+    EXPECT_EQ(Action("PauseGame")->isEnabled(), s.pause);
+    for (const char* name : {"Exit", "view100", "view150", "view200", "Game_Configuration", "Content", "HelponHelp", "About"}) {
+      EXPECT_TRUE(Action(name)->isEnabled()) << name;
+    }
+    for (const char* name : {"Sound", "Music"}) {
+      EXPECT_TRUE(Action(name)->isCheckable() && Action(name)->isChecked()) << name;
+      EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    }
+  }
+}
+
+TEST_F(WindowFixture, StartsAtTheTitleWithNewGameOnlyAndAnUncheckedPause) {
+  Start();
+  EXPECT_TRUE(Action("NewGame")->isEnabled());
+  EXPECT_FALSE(Action("RestartGame")->isEnabled());
+  EXPECT_FALSE(Action("PauseGame")->isEnabled());
+  EXPECT_TRUE(Action("PauseGame")->isCheckable());
+  EXPECT_FALSE(host->IsPaused());
+}
+
+TEST_F(WindowFixture, FunctionKeysSetTheRequestAndFlipThePauseOnlyWhileAGameRuns) {
+  Start();
+  QTest::keyClick(window.get(), Qt::Key_F3);
+  EXPECT_FALSE(host->IsPaused()) << "Pause is disabled at the title";
+  QTest::keyClick(window->arena(), Qt::Key_F2);
+  EXPECT_TRUE(world.session.newGameRequested);
+
+  host->SetMenuState(MenuState::Playing);
+  world.session.newGameRequested = false;
+  QTest::keyClick(window->arena(), Qt::Key_F2);
+  EXPECT_FALSE(world.session.newGameRequested) << "New Game is disabled during a game";
+  QTest::keyClick(window->arena(), Qt::Key_F3);
+  EXPECT_TRUE(host->IsPaused());
+  QTest::keyClick(window->arena(), Qt::Key_F3);
+  EXPECT_FALSE(host->IsPaused());
+  host->SetPaused(true);
+  EXPECT_TRUE(Action("PauseGame")->isChecked());
+}
+
+TEST_F(WindowFixture, ArrowKeysQueueTheDirectionWhereverTheFocusIs) {
+  Start();
+  const struct {
+    Qt::Key key;
+    Direction direction;
+  } keys[] = {{Qt::Key_Left, Direction::Left}, {Qt::Key_Up, Direction::Up}, {Qt::Key_Right, Direction::Right},
+              {Qt::Key_Down, Direction::Down}};
+  for (const auto& k : keys) {
+    QTest::keyClick(window->arena(), k.key);
+    EXPECT_EQ(world.gobbler.queuedDirection, k.direction);
+  }
+  // Another key leaves the queued direction alone.
+  QTest::keyClick(window->arena(), Qt::Key_A);
+  EXPECT_EQ(world.gobbler.queuedDirection, Direction::Down);
+  // With the focus away from the arena, the window still takes the arrows.
+  window->arena()->clearFocus();
+  QTest::keyClick(window.get(), Qt::Key_Left);
+  EXPECT_EQ(world.gobbler.queuedDirection, Direction::Left);
+  QTest::keyClick(window->statusBar(), Qt::Key_Up);
+  EXPECT_EQ(world.gobbler.queuedDirection, Direction::Up);
+}
+
+TEST_F(WindowFixture, StatusBarHasThreePanelsWithTheirTooltips) {
+  Start();
+  auto* life = Child<QLabel>("LifePanel");
+  auto* name = Child<QLabel>("NamePanel");
+  auto* score = Child<QLabel>("ScorePanel");
+  ASSERT_TRUE(life && name && score);
+  EXPECT_EQ(life->toolTip(), QStringLiteral("This show Gobbler's Current Life"));
+  EXPECT_EQ(score->toolTip(), QStringLiteral("This show Gobbler's Current Score"));
+  EXPECT_EQ(name->text(), QStringLiteral("Gobbler Vortex"));
+  EXPECT_TRUE(life->text().isEmpty());
+  EXPECT_TRUE(score->text().isEmpty());
+  host->ShowStatus("LIFE : 3", "1,230");
+  EXPECT_EQ(life->text(), QStringLiteral("LIFE : 3"));
+  EXPECT_EQ(score->text(), QStringLiteral("1,230"));
+  EXPECT_LT(life->geometry().right(), name->geometry().left());
+  EXPECT_LT(name->geometry().right(), score->geometry().left());
+}
+
+TEST_F(WindowFixture, ViewKeysSizeTheArenaAndTheWindowAroundIt) {
+  Start();
+  const struct {
+    Qt::Key key;
+    int edge;
+  } views[] = {{Qt::Key_F6, 627}, {Qt::Key_F7, 836}, {Qt::Key_F5, 418}, {Qt::Key_F7, 836}};
+  for (const auto& v : views) {
+    QTest::keyClick(window->arena(), v.key);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->arena()->size(), QSize(v.edge, v.edge));
+    EXPECT_EQ(window->centralWidget()->size(), QSize(v.edge + 1, v.edge + 1));
+    EXPECT_EQ(window->width(), v.edge + 1);
+    EXPECT_EQ(window->statusBar()->geometry().top(), window->centralWidget()->geometry().bottom() + 1);
+    EXPECT_EQ(window->height(), window->statusBar()->geometry().bottom() + 1) << "nothing below the status bar";
+    EXPECT_EQ(Child<QLabel>("NamePanel")->width(), window->width() - 200);
+  }
+  for (const char* name : {"view100", "view150", "view200"}) EXPECT_FALSE(Action(name)->isCheckable()) << name;
+}
+
+TEST(MiddlePanelWidth, IsTheInnerWidthLessTwoHundredNeverBelowZero) {
+  const struct {
+    int inner, panel;
+  } cases[] = {{419, 219}, {628, 428}, {837, 637}, {201, 1}, {200, 0}, {150, 0}, {0, 0}, {-30, 0}};
+  for (const auto& c : cases) EXPECT_EQ(MiddlePanelWidth(c.inner), c.panel) << c.inner;
+}
+
+TEST_F(WindowFixture, ExitAsksFirstAndNoKeepsTheGameOpen) {
+  Start();
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::Warning;
+  QMessageBox::StandardButtons buttons;
+  test::AnswerNextModal([&](QMessageBox& box) {
+    title = box.windowTitle();
+    text = box.text();
+    icon = box.icon();
+    buttons = box.standardButtons();
+    box.button(QMessageBox::No)->click();
+  });
+  Action("Exit")->trigger();
+  EXPECT_EQ(title, QStringLiteral("Exit Gobbler Vortex"));
+  EXPECT_EQ(text, QStringLiteral("Do you really want to quit Gobbler vortex?"));
+  EXPECT_EQ(icon, QMessageBox::NoIcon);
+  EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+  EXPECT_FALSE(window->closed());
+  EXPECT_NO_THROW(host->Yield());
+
+  test::AnswerNextModal([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  Action("Exit")->trigger();
+  EXPECT_TRUE(window->closed());
+  EXPECT_THROW(host->Yield(), ProgramEnd);
+}
+
+TEST_F(WindowFixture, RestartAsksFirstAndYesRequestsTheRestart) {
+  Start();
+  host->SetMenuState(MenuState::Playing);
+  QString title;
+  QString text;
+  test::AnswerNextModal([&](QMessageBox& box) {
+    title = box.windowTitle();
+    text = box.text();
+    EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+    box.button(QMessageBox::No)->click();
+  });
+  Action("RestartGame")->trigger();
+  EXPECT_EQ(title, QStringLiteral("Restart Game"));
+  EXPECT_EQ(text, QStringLiteral("A Game is currently in progress. Are you sure you want to restart the game?"));
+  EXPECT_FALSE(world.session.restartRequested);
+
+  test::AnswerNextModal([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  Action("RestartGame")->trigger();
+  EXPECT_TRUE(world.session.restartRequested);
+  EXPECT_FALSE(window->closed());
+}
+
+TEST_F(WindowFixture, ClosingTheWindowEndsEveryWaitAndClosesTheDialogs) {
+  Start();
+  Action("Game_Configuration")->trigger();
+  Action("About")->trigger();
+  Action("Content")->trigger();
+  host->OpenNameEntry();
+  QTimer::singleShot(20, window.get(), [this] { window->close(); });
+  EXPECT_THROW(
+      for (;;) host->WaitForEvents(), ProgramEnd);
+  for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_FALSE(widget->isVisible()) << widget->objectName().toStdString();
+  EXPECT_THROW(host->Yield(), ProgramEnd);
+  EXPECT_THROW(host->EndOfTick(), ProgramEnd);
+  EXPECT_THROW(host->WaitPauseStep(), ProgramEnd);
+  EXPECT_THROW(host->WaitForEvents(), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace gv

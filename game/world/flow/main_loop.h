@@ -8,7 +8,8 @@
 
 namespace gv {
 
-/// The start of a game: lives and level from the settings, score 0, no shield. Nothing else.
+/// The start of a game: lives and level from the settings, score 0, no shield, and the game-start
+/// sound as the only cue. Nothing else.
 void ResetForNewGame(World& world);
 
 /// Runs the program's whole life against the host; returns only by the ProgramEnd the host throws

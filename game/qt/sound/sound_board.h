@@ -50,6 +50,9 @@ public:
   bool HasDevice() const { return m_device; }
   bool EffectsOn() const { return m_effectsOn; }
   bool MusicOn() const { return m_musicOn; }
+  bool Paused() const { return m_paused; }
+  /// The loop chosen for the screen (it plays when music is on and a device exists).
+  const std::string& Music() const { return m_music; }
 
 private:
   bool Playable(const std::string& name) const { return m_device && m_loaded.count(name) != 0; }

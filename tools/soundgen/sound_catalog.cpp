@@ -7,8 +7,10 @@
 namespace gv::sound {
 namespace {
 
-// Effects peak below full scale so that a few of them at once stay clear of clipping.
-constexpr double kEffectPeak = 0.55;
+// Effects peak well below full scale so that a few of them at once, over the music, stay clear of
+// clipping; the pellets, heard most often, are the quietest.
+constexpr double kEffectPeak = 0.42;
+constexpr double kPelletPeak = 0.3;
 constexpr double kTitleMusicPeak = 0.45;
 // The in-game loop sits under the effects.
 constexpr double kPlayMusicPeak = 0.15;
@@ -38,9 +40,9 @@ Samples Arpeggio(const std::vector<int>& midiNotes, double noteSeconds, Wave wav
   return out;
 }
 
-Samples Finish(Samples s, double lowPassHz = 7000.0) {
+Samples Finish(Samples s, double lowPassHz = 7000.0, double peak = kEffectPeak) {
   LowPass(s, lowPassHz);
-  Normalize(s, kEffectPeak);
+  Normalize(s, peak);
   return s;
 }
 
@@ -48,7 +50,7 @@ Samples Finish(Samples s, double lowPassHz = 7000.0) {
 Samples Pellet(double hz) {
   Tone t = Blip(Wave::Square, hz, hz * 0.82, 0.05);
   t.duty = 0.25;
-  return Finish(Render(t));
+  return Finish(Render(t), 7000.0, kPelletPeak);
 }
 
 // A bright rising sweep with a shimmer.

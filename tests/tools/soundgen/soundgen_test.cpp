@@ -123,7 +123,7 @@ TEST(Catalog, EverySoundIsAudibleCleanAndShort) {
     ASSERT_FALSE(sound.samples.empty());
     for (float v : sound.samples) ASSERT_TRUE(std::isfinite(v));
     EXPECT_GT(Peak(sound.samples), 0.1f);
-    EXPECT_LE(Peak(sound.samples), 0.56f) << "headroom for several sounds at once";
+    EXPECT_LE(Peak(sound.samples), 0.46f) << "headroom for several sounds at once";
     const double seconds = static_cast<double>(sound.samples.size()) / kSampleRate;
     if (sound.loops) {
       EXPECT_LE(seconds, 15.0);

@@ -13,28 +13,14 @@ skip() { echo "SKIPPED: $*"; exit 77; }
 
 
 if [ "${GV_SOUND_SESSION:-}" = "" ]; then
-  for tool in pulseaudio pactl parec xvfb-run xdotool od awk; do
+  for tool in xvfb-run xdotool od awk; do
     command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed (scripts/setup.sh installs it)"
   done
   rm -rf "$work"
   mkdir -p "$work"
-  # A private runtime folder and home: the server and the program meet there and nowhere else.
-  export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-  mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
-  chmod 700 "$XDG_RUNTIME_DIR"
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
-    --load="module-null-sink sink_name=gvtest rate=44100" --load="module-native-protocol-unix" \
-    --log-target=stderr >"$work/pulseaudio.log" 2>&1 &
-  server=$!
-  trap 'kill $server 2>/dev/null; wait $server 2>/dev/null' EXIT
-  export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-  for _ in $(seq 50); do
-    pactl info >/dev/null 2>&1 && break
-    kill -0 $server 2>/dev/null || break
-    sleep 0.1
-  done
-  pactl info >/dev/null 2>&1 || skip "no PulseAudio server could be started: $(tail -n 3 "$work/pulseaudio.log" | tr '\n' ' ')"
-  pactl set-default-sink gvtest
+  . "$here/../../../../scripts/private_pulse.sh"
+  start_private_pulse "$work" || skip "$pulse_failure"
+  trap stop_private_pulse EXIT
   status=0
   for case in effects silence music; do
     GV_SOUND_SESSION=$case xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$program" "$work" || status=1

@@ -1,7 +1,8 @@
 # Sourced by the sound test and the sound benchmarks: a private PulseAudio server with one null sink
 # (gvtest; its monitor is gvtest.monitor), reachable only through $PULSE_SERVER.
 #   start_private_pulse FOLDER   starts it with its runtime folder and home below FOLDER; on success
-#                                exports XDG_RUNTIME_DIR, HOME, PULSE_SERVER and sets pulse_pid.
+#                                exports XDG_RUNTIME_DIR, HOME, PULSE_SERVER and sets pulse_pid
+#                                (and pulse_silence_pid, a stream of silence that keeps it running).
 #                                Returns 1 with the reason in pulse_failure when it cannot start.
 #   stop_private_pulse           stops it.
 start_private_pulse() {
@@ -31,10 +32,16 @@ start_private_pulse() {
     return 1
   fi
   pactl set-default-sink gvtest
+  # A null sink with nothing to play stops its clock, and its monitor then records nothing at all:
+  # a stream of silence keeps it running, so recordings follow the wall clock.
+  pacat --raw --format=s16le --channels=1 --rate=22050 --latency-msec=20 </dev/zero >/dev/null 2>&1 &
+  pulse_silence_pid=$!
 }
 
 stop_private_pulse() {
   [ -n "${pulse_pid:-}" ] || return 0
+  [ -n "${pulse_silence_pid:-}" ] && kill "$pulse_silence_pid" 2>/dev/null
+  pulse_silence_pid=""
   kill "$pulse_pid" 2>/dev/null
   wait "$pulse_pid" 2>/dev/null
   pulse_pid=""

@@ -9,8 +9,8 @@ namespace {
 
 // Effects peak well below full scale so that a few of them at once, over the music, stay clear of
 // clipping; the pellets, heard most often, are the quietest.
-constexpr double kEffectPeak = 0.42;
-constexpr double kPelletPeak = 0.3;
+constexpr double kEffectPeak = 0.36;
+constexpr double kPelletPeak = 0.26;
 constexpr double kTitleMusicPeak = 0.45;
 // The in-game loop sits under the effects.
 constexpr double kPlayMusicPeak = 0.15;

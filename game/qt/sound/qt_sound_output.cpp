@@ -1,9 +1,11 @@
 #include "game/qt/sound/qt_sound_output.h"
 
+#include <QAudioFormat>
+#include <QAudioSink>
 #include <QMediaDevices>
-#include <QSoundEffect>
 #include <QString>
-#include <QUrl>
+#include <fstream>
+#include <iterator>
 
 namespace gv::sound {
 namespace {
@@ -19,9 +21,16 @@ void QuietAboutMissingServer(QtMsgType type, const QMessageLogContext& context, 
   if (previousHandler != nullptr) previousHandler(type, context, message);
 }
 
+// A second of silence before the stream is closed: short pauses between sounds keep it open.
+constexpr int kSilenceBeforeClosing = kMixRate;
+
 }  // namespace
 
-QtSoundOutput::QtSoundOutput(QObject* parent) : QObject(parent) {}
+QtSoundOutput::QtSoundOutput(QObject* parent) : QIODevice(parent) {}
+
+QtSoundOutput::~QtSoundOutput() {
+  if (m_sink) m_sink->stop();
+}
 
 bool QtSoundOutput::Available() {
   previousHandler = qInstallMessageHandler(QuietAboutMissingServer);
@@ -32,30 +41,66 @@ bool QtSoundOutput::Available() {
 }
 
 void QtSoundOutput::Load(const std::string& name, const std::filesystem::path& file, bool loops) {
-  auto* effect = new QSoundEffect(m_device, this);
-  effect->setLoopCount(loops ? QSoundEffect::Infinite : 1);
-  connect(effect, &QSoundEffect::statusChanged, this, [this, name, effect] {
-    if (effect->status() == QSoundEffect::Error && m_failed) m_failed(name, "cannot be played by the sound device");
-  });
-  effect->setSource(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-  m_effects[name] = effect;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::int16_t> samples = WavSamples(bytes);
+  if (samples.empty()) {
+    if (m_failed) m_failed(name, "cannot be read");
+    return;
+  }
+  m_mixer.Load(name, std::move(samples), loops);
+  m_names.insert(name);
 }
 
-QSoundEffect* QtSoundOutput::effect(const std::string& name) const {
-  const auto it = m_effects.find(name);
-  return it == m_effects.end() ? nullptr : it->second;
+void QtSoundOutput::Wake() {
+  m_silentFrames = 0;
+  if (!m_sink) {
+    QAudioFormat format;
+    format.setSampleRate(kMixRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    m_sink = std::make_unique<QAudioSink>(m_device, format);
+    m_sink->setBufferSize(kBufferFrames * 2);
+    open(QIODevice::ReadOnly);
+    m_sink->start(this);  // a device that refuses the stream leaves the game silent, nothing more
+  }
 }
 
 void QtSoundOutput::Play(const std::string& name) {
-  if (QSoundEffect* e = effect(name)) e->play();
+  if (!loaded(name)) return;
+  m_mixer.Play(name);
+  Wake();
 }
 
-void QtSoundOutput::Stop(const std::string& name) {
-  if (QSoundEffect* e = effect(name)) e->stop();
+void QtSoundOutput::Stop(const std::string& name) { m_mixer.Stop(name); }
+
+void QtSoundOutput::SetVolume(const std::string& name, double volume) { m_mixer.SetVolume(name, volume); }
+
+qint64 QtSoundOutput::bytesAvailable() const { return kBufferFrames * 2 + QIODevice::bytesAvailable(); }
+
+qint64 QtSoundOutput::readData(char* data, qint64 maxSize) {
+  const int frames = static_cast<int>(maxSize / 2);
+  m_mixer.Mix(reinterpret_cast<std::int16_t*>(data), frames);
+  if (m_mixer.Playing()) {
+    m_silentFrames = 0;
+  } else {
+    m_silentFrames += frames;
+    if (m_silentFrames >= kSilenceBeforeClosing && !m_closeQueued) {
+      m_closeQueued = true;
+      // Not from inside the sink's own pull.
+      QMetaObject::invokeMethod(this, [this] { CloseIfSilent(); }, Qt::QueuedConnection);
+    }
+  }
+  return static_cast<qint64>(frames) * 2;
 }
 
-void QtSoundOutput::SetVolume(const std::string& name, double volume) {
-  if (QSoundEffect* e = effect(name)) e->setVolume(static_cast<float>(volume));
+void QtSoundOutput::CloseIfSilent() {
+  m_closeQueued = false;
+  if (!m_sink || m_mixer.Playing()) return;
+  // Closed rather than suspended: Qt 6.4's PulseAudio stream stays mute after a resume.
+  m_sink->stop();
+  m_sink.reset();
+  close();
 }
 
 }  // namespace gv::sound

@@ -42,9 +42,9 @@ std::string CheckWavBytes(std::span<const std::uint8_t> bytes) {
       const std::uint32_t rate = Read32(bytes, body + 4);
       const std::uint16_t frameBytes = Read16(bytes, body + 12);
       bits = Read16(bytes, body + 14);
-      if (format != 1 || (bits != 8 && bits != 16) || channels < 1 || channels > 2 || rate < 4000 ||
-          rate > 192000 || frameBytes != channels * bits / 8)
-        return "is not plain 8- or 16-bit PCM sound";
+      // The mixer takes the game's one format as it is, without converting.
+      if (format != 1 || bits != 16 || channels != 1 || rate != kWavRate || frameBytes != 2)
+        return "is not 16-bit mono PCM sound at 22050 Hz";
       haveFormat = true;
     } else if (TagIs(bytes, at, "data")) {
       if (!haveFormat) return "has its sound before its format";

@@ -9,7 +9,10 @@
 
 namespace gv::sound {
 
-/// Empty when `bytes` hold a whole PCM WAV file (8 or 16 bits, mono or stereo), else what is wrong.
+/// The sample rate of every sound of the game.
+inline constexpr std::uint32_t kWavRate = 22050;
+
+/// Empty when `bytes` hold a whole WAV file of 16-bit mono PCM at kWavRate, else what is wrong.
 std::string CheckWavBytes(std::span<const std::uint8_t> bytes);
 
 /// CheckWavBytes on a file's contents; also "is missing" and "cannot be read".

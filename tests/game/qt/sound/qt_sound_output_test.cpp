@@ -33,7 +33,7 @@ TEST(QtSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
   const qint64 elapsed = clock.elapsed();
   qInstallMessageHandler(previous);
   EXPECT_FALSE(board.HasDevice());
-  EXPECT_EQ(output.effect("pellet1.wav"), nullptr) << "nothing is loaded";
+  EXPECT_FALSE(output.loaded("pellet1.wav")) << "nothing is loaded";
   EXPECT_TRUE(reports.empty());
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
   RecordProperty("probe_ms", static_cast<int>(elapsed));

@@ -44,7 +44,7 @@ case $case in
 esac
 sleep 0.5
 
-parec --device=gvtest.monitor --raw --format=s16le --channels=1 --rate=22050 >"$raw" 2>"$work/$case-parec.log" &
+parec --latency-msec=10 --device=gvtest.monitor --raw --format=s16le --channels=1 --rate=22050 >"$raw" 2>"$work/$case-parec.log" &
 recorder=$!
 if [ "$case" = music ]; then
   sleep 3

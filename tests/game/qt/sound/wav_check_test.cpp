@@ -29,7 +29,8 @@ TEST(WavCheck, NamesWhatIsWrong) {
   };
   const std::vector<Case> cases = {
       {"a good file", [](Bytes&) {}, ""},
-      {"eight-bit stereo", [](Bytes& b) { Set16(b, 22, 2); Set16(b, 34, 8); }, ""},
+      {"eight-bit stereo", [](Bytes& b) { Set16(b, 22, 2); Set16(b, 34, 8); }, "is not 16-bit mono PCM sound at 22050 Hz"},
+      {"another rate", [](Bytes& b) { Set32(b, 24, 44100); }, "is not 16-bit mono PCM sound at 22050 Hz"},
       {"an odd-sized chunk before the data is skipped with its pad byte",
        [](Bytes& b) {
          const Bytes list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
@@ -42,11 +43,11 @@ TEST(WavCheck, NamesWhatIsWrong) {
       {"cut short", [](Bytes& b) { b.resize(b.size() - 1); }, "is cut short"},
       {"a chunk claims 4 GB", [](Bytes& b) { Set32(b, 40, 0xffffffffu); }, "is cut short"},
       {"short format chunk", [](Bytes& b) { Set32(b, 16, 8); }, "has a broken format chunk"},
-      {"float samples", [](Bytes& b) { Set16(b, 20, 3); }, "is not plain 8- or 16-bit PCM sound"},
-      {"24-bit", [](Bytes& b) { Set16(b, 34, 24); }, "is not plain 8- or 16-bit PCM sound"},
-      {"no channels", [](Bytes& b) { Set16(b, 22, 0); }, "is not plain 8- or 16-bit PCM sound"},
-      {"absurd rate", [](Bytes& b) { Set32(b, 24, 1); }, "is not plain 8- or 16-bit PCM sound"},
-      {"frame size that does not fit", [](Bytes& b) { Set16(b, 32, 3); }, "is not plain 8- or 16-bit PCM sound"},
+      {"float samples", [](Bytes& b) { Set16(b, 20, 3); }, "is not 16-bit mono PCM sound at 22050 Hz"},
+      {"24-bit", [](Bytes& b) { Set16(b, 34, 24); }, "is not 16-bit mono PCM sound at 22050 Hz"},
+      {"no channels", [](Bytes& b) { Set16(b, 22, 0); }, "is not 16-bit mono PCM sound at 22050 Hz"},
+      {"absurd rate", [](Bytes& b) { Set32(b, 24, 1); }, "is not 16-bit mono PCM sound at 22050 Hz"},
+      {"frame size that does not fit", [](Bytes& b) { Set16(b, 32, 3); }, "is not 16-bit mono PCM sound at 22050 Hz"},
       {"no data chunk", [](Bytes& b) { b.resize(36); }, "holds no sound"},
       {"the format chunk renamed", [](Bytes& b) { b[12] = 'j'; }, "has its sound before its format"},
       {"empty data", [](Bytes& b) { Set32(b, 40, 0); b.resize(44); }, "holds no whole sound samples"},

@@ -26,7 +26,11 @@ constexpr int kSilenceBeforeClosing = kMixRate;
 
 }  // namespace
 
-QtSoundOutput::QtSoundOutput(QObject* parent) : QIODevice(parent) {}
+QtSoundOutput::QtSoundOutput(QObject* parent) : QObject(parent) {
+  m_pump.setTimerType(Qt::PreciseTimer);
+  m_pump.setInterval(kPumpMs);
+  connect(&m_pump, &QTimer::timeout, this, [this] { Pump(); });
+}
 
 QtSoundOutput::~QtSoundOutput() {
   if (m_sink) m_sink->stop();
@@ -61,8 +65,25 @@ void QtSoundOutput::Wake() {
     format.setSampleFormat(QAudioFormat::Int16);
     m_sink = std::make_unique<QAudioSink>(m_device, format);
     m_sink->setBufferSize(kBufferFrames * 2);
-    open(QIODevice::ReadOnly);
-    m_sink->start(this);  // a device that refuses the stream leaves the game silent, nothing more
+    m_stream = m_sink->start();  // a device that refuses the stream leaves the game silent, nothing more
+    m_pump.start();
+  }
+  Pump();
+}
+
+void QtSoundOutput::Pump() {
+  if (!m_sink || m_stream == nullptr) return;
+  const qint64 free = m_sink->bytesFree();
+  if (free < 2) return;
+  const int frames = static_cast<int>(free / 2);
+  m_chunk.resize(static_cast<std::size_t>(frames));
+  m_mixer.Mix(m_chunk.data(), frames);
+  m_stream->write(reinterpret_cast<const char*>(m_chunk.data()), static_cast<qint64>(frames) * 2);
+  if (m_mixer.Playing()) {
+    m_silentFrames = 0;
+  } else {
+    m_silentFrames += frames;
+    if (m_silentFrames >= kSilenceBeforeClosing) CloseIfSilent();
   }
 }
 
@@ -76,31 +97,13 @@ void QtSoundOutput::Stop(const std::string& name) { m_mixer.Stop(name); }
 
 void QtSoundOutput::SetVolume(const std::string& name, double volume) { m_mixer.SetVolume(name, volume); }
 
-qint64 QtSoundOutput::bytesAvailable() const { return kBufferFrames * 2 + QIODevice::bytesAvailable(); }
-
-qint64 QtSoundOutput::readData(char* data, qint64 maxSize) {
-  const int frames = static_cast<int>(maxSize / 2);
-  m_mixer.Mix(reinterpret_cast<std::int16_t*>(data), frames);
-  if (m_mixer.Playing()) {
-    m_silentFrames = 0;
-  } else {
-    m_silentFrames += frames;
-    if (m_silentFrames >= kSilenceBeforeClosing && !m_closeQueued) {
-      m_closeQueued = true;
-      // Not from inside the sink's own pull.
-      QMetaObject::invokeMethod(this, [this] { CloseIfSilent(); }, Qt::QueuedConnection);
-    }
-  }
-  return static_cast<qint64>(frames) * 2;
-}
-
 void QtSoundOutput::CloseIfSilent() {
-  m_closeQueued = false;
   if (!m_sink || m_mixer.Playing()) return;
   // Closed rather than suspended: Qt 6.4's PulseAudio stream stays mute after a resume.
+  m_pump.stop();
   m_sink->stop();
   m_sink.reset();
-  close();
+  m_stream = nullptr;
 }
 
 }  // namespace gv::sound

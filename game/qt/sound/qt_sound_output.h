@@ -1,10 +1,12 @@
 #pragma once
 // SoundOutput on Qt Multimedia: the game's own mixer (sound_mixer.h says why) feeding one
-// QAudioSink stream, which Qt pulls from as the device needs samples. The stream is opened by a
-// sound and closed after a second with nothing to play, so a silent game costs nothing.
+// QAudioSink stream. A timer tops the stream up every few milliseconds (Qt's own pull mode wakes
+// the program far more often, for the same samples). The stream is opened by a sound and closed
+// after a second with nothing to play, so a silent game costs nothing.
 
 #include <QAudioDevice>
-#include <QIODevice>
+#include <QObject>
+#include <QTimer>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,13 +15,16 @@
 #include "game/qt/sound/sound_output.h"
 
 class QAudioSink;
+class QIODevice;
 
 namespace gv::sound {
 
-class QtSoundOutput final : public QIODevice, public SoundOutput {
+class QtSoundOutput final : public QObject, public SoundOutput {
 public:
   /// Samples the device holds ahead of the mix: the delay from a cue to its sound.
-  static constexpr int kBufferFrames = 660;  // 30 ms
+  static constexpr int kBufferFrames = 882;  // 40 ms
+  /// How often the mix is topped up.
+  static constexpr int kPumpMs = 12;
 
   explicit QtSoundOutput(QObject* parent = nullptr);
   ~QtSoundOutput() override;
@@ -34,14 +39,10 @@ public:
   /// Whether a loaded sound exists under this name (for tests).
   bool loaded(const std::string& name) const { return m_names.count(name) != 0; }
 
-protected:
-  qint64 readData(char* data, qint64 maxSize) override;
-  qint64 writeData(const char*, qint64) override { return -1; }
-  qint64 bytesAvailable() const override;
-
 private:
   void Wake();
   void CloseIfSilent();
+  void Pump();
 
   QAudioDevice m_device;
   std::unique_ptr<QAudioSink> m_sink;
@@ -49,7 +50,9 @@ private:
   std::set<std::string> m_names;
   FailureHandler m_failed;
   int m_silentFrames = 0;
-  bool m_closeQueued = false;
+  QIODevice* m_stream = nullptr;
+  QTimer m_pump;
+  std::vector<std::int16_t> m_chunk;
 };
 
 }  // namespace gv::sound

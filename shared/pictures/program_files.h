@@ -13,6 +13,8 @@ inline constexpr const char* kGameDataFolderName = "gobbler/game";
 /// The help pages; the contents page and the page on using the help window.
 inline constexpr const char* kHelpContentsPage = "gobbler/help/index.html";
 inline constexpr const char* kHelpOnHelpPage = "gobbler/help/using-help.html";
+/// The sound effects and music (WAV files).
+inline constexpr const char* kSoundFolder = "gobbler/sound";
 /// The heavy display font and its license.
 inline constexpr const char* kHeavyFontFile = "gobbler/fonts/Lato-Black.ttf";
 

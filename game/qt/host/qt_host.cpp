@@ -103,6 +103,7 @@ void QtHost::StartDrawing() {
   m_window.SetAboutPictures(std::move(about));
   // Without the shipped font the texts fall back to the heaviest face the system offers.
   m_window.SetHeavyFontFamily(LoadHeavyFont(m_window.programFolder()).value_or(QString()));
+  m_window.sound().Preload();
 }
 
 void QtHost::SetViewSize(int mode) { m_window.SetViewSize(mode); }
@@ -111,7 +112,10 @@ bool QtHost::IsPaused() { return m_window.IsPaused(); }
 
 void QtHost::SetPaused(bool paused) { m_window.SetPaused(paused); }
 
-void QtHost::SetMenuState(MenuState state) { m_window.SetMenuState(state); }
+void QtHost::SetMenuState(MenuState state) {
+  m_window.SetMenuState(state);
+  m_window.sound().SetScreen(state);
+}
 
 void QtHost::ShowStatus(const std::string& lifeText, const std::string& scoreText) {
   // Written every tick, changed seldom.
@@ -133,6 +137,10 @@ void QtHost::PresentTitle() {
 
 void QtHost::PresentFrame(const Grid& displayLayer) {
   if (m_window.presenter().ShowFrame(displayLayer)) m_window.arena()->RequestRepaint();
+}
+
+void QtHost::PlaySounds(const SoundCues& cues) {
+  if (cues.count > 0) m_window.sound().PlayCues(cues);
 }
 
 void QtHost::WaitPauseStep() {

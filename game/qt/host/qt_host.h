@@ -44,6 +44,7 @@ public:
   std::string LoadSchemes(const SchemeSet& schemes) override;
   void PresentTitle() override;
   void PresentFrame(const Grid& displayLayer) override;
+  void PlaySounds(const SoundCues& cues) override;
   void WaitPauseStep() override;
   void PresentPause(int x, int y) override;
   void PresentHallOfFame(const HighScoreTable& table) override;

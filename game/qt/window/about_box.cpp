@@ -59,11 +59,11 @@ frmAbout::frmAbout(const std::vector<AboutPicture>& pictures, const QString& hea
 
   const QString credit = QStringLiteral("Made by the Gobbler Vortex team.");
   const QString notice = QStringLiteral(
-      "Every picture in this game was drawn for it by the Gobbler Vortex team. The heavy lettering is the Lato "
+      "Every picture, sound and tune in this game was made for it by the Gobbler Vortex team. The heavy lettering is the Lato "
       "font by \u0141ukasz Dziedzic, used under the SIL Open Font License. If you find a credit missing, tell us "
       "and we will add it.");
   const QString closeHint = QStringLiteral("Click anywhere inside the form to close the About box.");
-  const QString secondCredit = QStringLiteral("Programs, pictures and levels \u00A9 the Gobbler Vortex team");
+  const QString secondCredit = QStringLiteral("Programs, pictures, sounds and levels \u00A9 the Gobbler Vortex team");
 
   QLabel* texts[] = {
       Text(this, credit, QRect(56, 75, 145, 30)),

@@ -36,6 +36,8 @@ frmMain::frmMain(World& world, std::filesystem::path programFolder, QWidget* par
     : QMainWindow(parent), m_world(world), m_programFolder(std::move(programFolder)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Gobbler Vortex"));
+  m_sound = std::make_unique<sound::GameSound>(ProgramFile(m_programFolder, kSoundFolder),
+                                               [this](const std::string& problem) { ShowNotice(QString::fromStdString(problem)); });
 
   // The arena sits in a frame one pixel larger, the spare pixel to the right and below.
   m_arenaFrame = new QWidget(this);
@@ -78,17 +80,25 @@ void frmMain::createActions() {
   m_PauseGame = make("PauseGame", "&Pause");
   m_PauseGame->setShortcut(Qt::Key_F3);
   m_PauseGame->setCheckable(true);
+  // Every pause makes the music quieter; the player's own pause also stops the effects, while the
+  // pause at the start of a life lets the sound of what led there ring out.
+  connect(m_PauseGame, &QAction::toggled, this, [this](bool paused) { m_sound->SetPaused(paused); });
+  connect(m_PauseGame, &QAction::triggered, this, [this](bool paused) {
+    if (paused) m_sound->StopEffects();
+  });
 
   m_Exit = make("Exit", "&Exit");
   connect(m_Exit, &QAction::triggered, this, &frmMain::Exit_Click);
 
+  // Both switches start on at every run; like the other settings they live in memory only.
   m_Sound = make("Sound", "&Sound");
   m_Music = make("Music", "&Music");
   for (QAction* action : {m_Sound, m_Music}) {
     action->setCheckable(true);
     action->setChecked(true);
-    action->setEnabled(false);
   }
+  connect(m_Sound, &QAction::toggled, this, [this](bool on) { m_sound->SetEffectsOn(on); });
+  connect(m_Music, &QAction::toggled, this, [this](bool on) { m_sound->SetMusicOn(on); });
 
   m_view100 = make("view100", "&Normal");
   m_view100->setShortcut(Qt::Key_F5);
@@ -318,8 +328,13 @@ void frmMain::Exit_Click() {
   }
 }
 
-void frmMain::Game_Configuration_Click() {
+void frmMain::PauseByPlayer() {
   SetPaused(true);
+  m_sound->StopEffects();
+}
+
+void frmMain::Game_Configuration_Click() {
+  PauseByPlayer();
   if (m_config == nullptr) m_config = new frmGameConfig(m_world, this);
   m_config->Open();
 }
@@ -327,7 +342,7 @@ void frmMain::Game_Configuration_Click() {
 void frmMain::About_Click() {
   if (m_about == nullptr) m_about = new frmAbout(m_aboutPictures, m_heavyFamily, this);
   m_about->Open();
-  SetPaused(true);
+  PauseByPlayer();
 }
 
 void frmMain::Content_Click() { ShowHelpPage(ProgramFile(m_programFolder, kHelpContentsPage)); }

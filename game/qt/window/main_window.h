@@ -7,12 +7,14 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "game/qt/window/about_box.h"
 #include "game/world/flow/host.h"
 #include "game/world/state/world.h"
 #include "game/qt/drawing/screen_presenter.h"
+#include "game/qt/sound/game_sound.h"
 
 class QLabel;
 class QMessageBox;
@@ -38,6 +40,8 @@ public:
   ~frmMain() override;
 
   ScreenPresenter& presenter() { return m_presenter; }
+  /// The effects and music; the Sound, Music and Pause items switch them.
+  sound::GameSound& sound() { return *m_sound; }
   Arena* arena() const { return m_arena; }
   const std::filesystem::path& programFolder() const { return m_programFolder; }
 
@@ -82,12 +86,15 @@ private:
   void About_Click();
   void Arena_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
   void PlaceFullScreenArena();
+  /// The player pauses (Pause, Game Configuration, About): the playing effects stop as well.
+  void PauseByPlayer();
   void ShowHelpPage(const std::filesystem::path& page);
   bool AskYesNo(const QString& title, const QString& question);
 
   World& m_world;
   std::filesystem::path m_programFolder;
   ScreenPresenter m_presenter;
+  std::unique_ptr<sound::GameSound> m_sound;
   QWidget* m_arenaFrame = nullptr;
   Arena* m_arena = nullptr;
   QLabel* m_lifePanel = nullptr;

@@ -9,7 +9,7 @@ std::int16_t GhostDisplayCode(const World& world, int g) {
   const std::int16_t normal = GhostCode(g, d);
   if (!ghost.sick) return normal;
   const int t = world.gobbler.shieldTimeLeft;
-  if (t > 20) return SickGhostCode(g);
+  if (t > kSickBlinkSteps) return SickGhostCode(g);
   return t % 2 != 0 ? SickGhostCode(g) : normal;
 }
 

@@ -7,6 +7,7 @@ namespace gv {
 void DrawFrame(World& world, Host& host) {
   ComposeDisplayLayer(world);
   host.PresentFrame(world.displayLayer);
+  host.PlaySounds(world.sounds);
 }
 
 }  // namespace gv

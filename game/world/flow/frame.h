@@ -6,7 +6,7 @@
 
 namespace gv {
 
-/// Composes the display layer and has the host present it.
+/// Composes the display layer, has the host present it and hands it the sound cues.
 void DrawFrame(World& world, Host& host);
 
 }  // namespace gv

@@ -47,6 +47,9 @@ public:
   virtual void PresentTitle() = 0;
   /// Composes a game frame from the display layer over the level's background and presents it.
   virtual void PresentFrame(const Grid& displayLayer) = 0;
+  /// Plays the cues of a frame (once per frame, right after it is presented). Hosts without sound
+  /// leave it as it is.
+  virtual void PlaySounds(const SoundCues& /*cues*/) {}
   /// The yield of the pause screen: handles events and returns when its next one-pixel step is due.
   virtual void WaitPauseStep() = 0;
   /// Shows the last game frame, frozen, with the pause picture's top-left corner at (x, y).

@@ -39,6 +39,7 @@ LevelEnd PlayLevel(World& world, Host& host) {
       RunTick(world, host);
       host.EndOfTick();
     } while (session.foodLeft > 0 && !session.gobblerDied && !session.restartRequested);
+    world.sounds.Clear();  // heard with the last frame; the next life's first frame starts quiet
 
     if (session.restartRequested) {
       session.restartRequested = false;
@@ -145,6 +146,8 @@ void ResetForNewGame(World& world) {
   world.session.score = 0;
   world.gobbler.shieldTimeLeft = 0;
   world.session.level = world.settings.startingLevel;
+  world.sounds.Clear();
+  world.sounds.Add(SoundCue::GameStart);  // heard with the first frame of the game
 }
 
 void MainLoop(World& world, Host& host, const std::filesystem::path& programFolder, const RunOptions& options) {

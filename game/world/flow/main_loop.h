@@ -9,7 +9,8 @@
 
 namespace gv {
 
-/// The start of a game: lives and level from the settings, score 0, no shield. Nothing else.
+/// The start of a game: lives and level from the settings, score 0, no shield, and the game-start
+/// sound as the only cue. Nothing else.
 void ResetForNewGame(World& world);
 
 /// What the command line asks of a run.

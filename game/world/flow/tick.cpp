@@ -11,6 +11,7 @@
 namespace gv {
 
 void RunTick(World& world, Host& host) {
+  world.sounds.Clear();  // the last frame has handed them on
   if (host.IsPaused()) RunPauseScreen(world, host);
   RebuildActorLayerAndItems(world);
   MoveGobbler(world);

@@ -10,6 +10,7 @@ void CheckCollisions(World& world) {
   if (code >= GhostCode(1, 1) && code <= GhostCode(4, 4)) {
     session.ghostsEatenInRow = 0;
     session.gobblerDied = true;
+    world.sounds.Add(SoundCue::Caught);
     return;
   }
   if (code >= SickGhostCode(1) && code <= SickGhostCode(4)) {
@@ -19,6 +20,7 @@ void CheckCollisions(World& world) {
     ghost.sick = false;
     ghost.currentDelay = ghost.moveDelay;
     CountUp(session.ghostsEatenInRow);
+    world.sounds.Add(SoundCue::GhostEaten, session.ghostsEatenInRow);
     const int points = 20 * session.ghostsEatenInRow;
     AddSaturated(session.score, points);
     AddSaturated(session.bonusProgress, points);

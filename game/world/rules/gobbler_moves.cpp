@@ -21,6 +21,17 @@ void EndShield(World& world) {
   world.session.ghostsEatenInRow = 0;
 }
 
+// While the sick ghosts blink, a warning sounds every few steps until the shield is over.
+constexpr int kSickWarningEvery = 4;
+
+bool IsSickWarningStep(const World& world) {
+  const int t = world.gobbler.shieldTimeLeft;
+  if (t > kSickBlinkSteps || t % kSickWarningEvery != 0) return false;
+  for (const GhostState& ghost : world.ghosts)
+    if (ghost.sick) return true;
+  return false;
+}
+
 void AddPoints(World& world, int points) {
   AddSaturated(world.session.score, points);
   AddSaturated(world.session.bonusProgress, points);
@@ -42,10 +53,12 @@ void RunTimers(World& world) {
   if (world.session.bonusProgress > world.settings.bonusLifePoints) {
     CountUp(world.session.lives);
     world.session.bonusProgress = 0;
+    world.sounds.Add(SoundCue::ExtraLife);
   }
   if (gob.shieldTimeLeft > 0) {
     --gob.shieldTimeLeft;
     if (gob.shieldTimeLeft == 0) EndShield(world);
+    else if (IsSickWarningStep(world)) world.sounds.Add(SoundCue::SickWarning);
   }
   if (gob.drunkTimeLeft > 0) {
     --gob.drunkTimeLeft;
@@ -80,6 +93,10 @@ void EatFromBoard(World& world) {
     cell = CellEmpty;
     --world.session.foodLeft;
     AddPoints(world, 1);
+    SoundCues& sounds = world.sounds;
+    sounds.Add(SoundCue::Pellet, static_cast<std::int16_t>(sounds.pelletsEaten % 2));
+    CountUp(sounds.pelletsEaten);
+    if (sounds.pelletsEaten == 32767) sounds.pelletsEaten = 1;  // keeps the tones alternating
   } else if (cell == CellShieldPellet) {
     cell = CellEmpty;
     --world.session.foodLeft;
@@ -87,7 +104,11 @@ void EatFromBoard(World& world) {
     gob.shieldTimeLeft = gob.shieldTime;
     MakeGhostsSick(world);
     AddPoints(world, 5);
+    world.sounds.Add(SoundCue::ShieldPellet);
+  } else {
+    return;
   }
+  if (world.session.foodLeft == 0) world.sounds.Add(SoundCue::LevelCleared);
 }
 
 void TakeItem(World& world) {
@@ -98,18 +119,22 @@ void TakeItem(World& world) {
       kind = ItemKind::Beer;
       gob.currentDelay = gob.drunkMoveDelay;
       gob.drunkTimeLeft = gob.drunkTime;
+      world.sounds.Add(SoundCue::Beer);
       break;
     case CellBerry:
       kind = ItemKind::Berry;
       AddPoints(world, 20);
+      world.sounds.Add(SoundCue::Berry);
       break;
     case CellCherry:
       kind = ItemKind::Cherry;
       AddPoints(world, 40);
+      world.sounds.Add(SoundCue::Cherry);
       break;
     case CellLife:
       kind = ItemKind::Life;
       CountUp(world.session.lives);
+      world.sounds.Add(SoundCue::LifeItem);
       break;
     default: return;  // nothing, or a ghost: the collision rules deal with ghosts
   }

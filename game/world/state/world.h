@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "game/world/state/sound_cues.h"
 #include "shared/levelfile/level_record.h"
 
 namespace gv {
@@ -127,6 +128,8 @@ struct GobblerState {
 };
 
 inline constexpr int kGhostHistory = 11;
+/// Sick ghosts blink over the last this many of the Gobbler's steps of a shield.
+inline constexpr int kSickBlinkSteps = 20;
 
 struct GhostState {
   std::int16_t startX = 0;
@@ -182,6 +185,8 @@ struct World {
   /// Gobbler codes by (mouth 1..2, direction 1..4) at [p - 1][d - 1].
   std::array<std::array<std::int16_t, 4>, 2> gobblerCodes{};
   HighScoreTable highScores{};
+  /// What this tick gave to hear.
+  SoundCues sounds;
   std::int32_t lowestHighScore = 0;
   /// The one random stream of the game; the program seeds it from the clock, tests from a constant.
   std::mt19937 random;

@@ -56,6 +56,7 @@ public:
   std::vector<LoadLevelResult> levelReports;
   std::vector<std::string> highScoreReports;
   std::vector<std::string> log;  // one line per call, in order ("frame", "pause 110 180", ...)
+  std::vector<std::vector<CueEvent>> soundsPerFrame;  // PlaySounds, once per frame
   Grid lastFrame;
   HighScoreTable lastHallOfFame{};
   bool startedDrawing = false;
@@ -106,6 +107,7 @@ public:
     lastFrame = displayLayer;
     log.emplace_back("frame");
   }
+  void PlaySounds(const SoundCues& cues) override { soundsPerFrame.emplace_back(cues.begin(), cues.end()); }
   void WaitPauseStep() override {
     ++pauseSteps;
     Pass("pause wait");

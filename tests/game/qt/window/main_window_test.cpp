@@ -74,7 +74,7 @@ TEST_F(WindowFixture, MenuBarHasEveryCommandWithCaptionsAndKeys) {
                               {"About", "&About Gobbler Vortex", {}}});
 }
 
-TEST_F(WindowFixture, MenuStatesFollowTheGameAndSoundAndMusicNeverChange) {
+TEST_F(WindowFixture, MenuStatesFollowTheGameAndSoundAndMusicStayEnabledAndChecked) {
   Start();
   struct State {
     MenuState state;
@@ -92,9 +92,48 @@ TEST_F(WindowFixture, MenuStatesFollowTheGameAndSoundAndMusicNeverChange) {
     }
     for (const char* name : {"Sound", "Music"}) {
       EXPECT_TRUE(Action(name)->isCheckable() && Action(name)->isChecked()) << name;
-      EXPECT_FALSE(Action(name)->isEnabled()) << name;
+      EXPECT_TRUE(Action(name)->isEnabled()) << name;
     }
   }
+}
+
+TEST_F(WindowFixture, SoundAndMusicSwitchTheirOwnPartAndEachScreenHasItsMusic) {
+  Start();
+  const sound::SoundBoard& board = window->sound().board();
+  EXPECT_FALSE(board.HasDevice()) << "the tests run without a sound server";
+  host->SetMenuState(MenuState::Title);
+  EXPECT_EQ(board.Music(), "title_music.wav");
+  host->SetMenuState(MenuState::Playing);
+  EXPECT_EQ(board.Music(), "play_music.wav");
+  host->SetMenuState(MenuState::GameOver);
+  EXPECT_EQ(board.Music(), "title_music.wav");
+
+  Action("Sound")->trigger();
+  EXPECT_FALSE(Action("Sound")->isChecked());
+  EXPECT_FALSE(board.EffectsOn());
+  EXPECT_TRUE(board.MusicOn());
+  Action("Music")->trigger();
+  EXPECT_FALSE(board.MusicOn());
+  Action("Sound")->trigger();
+  EXPECT_TRUE(board.EffectsOn());
+  EXPECT_FALSE(board.MusicOn());
+  Action("Music")->trigger();
+  EXPECT_TRUE(board.MusicOn());
+}
+
+TEST_F(WindowFixture, EveryWayOfPausingMakesTheMusicQuieter) {
+  Start();
+  host->SetMenuState(MenuState::Playing);
+  const sound::SoundBoard& board = window->sound().board();
+  host->SetPaused(true);  // a life begins
+  EXPECT_TRUE(board.Paused());
+  Action("PauseGame")->trigger();
+  EXPECT_FALSE(board.Paused());
+  Action("PauseGame")->trigger();
+  EXPECT_TRUE(board.Paused());
+  Action("PauseGame")->trigger();
+  Action("Game_Configuration")->trigger();
+  EXPECT_TRUE(board.Paused());
 }
 
 TEST_F(WindowFixture, StartsAtTheTitleWithNewGameOnlyAndAnUncheckedPause) {

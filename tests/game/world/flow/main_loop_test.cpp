@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/world/highscores/high_score_file.h"
 #include "game/world/rules/gobbler_moves.h"
 #include "shared/levelfile/atomic_file.h"
@@ -126,6 +128,52 @@ TEST_F(MainLoopTest, AWholeGameFromTheTitleToTheHallOfFame) {
   EXPECT_EQ(HighScoreNameText(host.lastHallOfFame[0]), "Zo\xC3\xAB Player");
   EXPECT_TRUE(host.levelReports.empty());
   EXPECT_TRUE(host.highScoreReports.empty());
+}
+
+TEST_F(MainLoopTest, TheSoundsOfAWholeGameEachHeardOnceWithItsFrame) {
+  WriteLevels({Corridor(), Ambush()});
+  Configure(/*lives*/ 0, /*bonusLifePoints*/ 3);
+  host.AtYield(2, [this] { host.PressNewGame(); });
+  host.onYield = [this](ScriptedHost& h) {
+    if (h.pauseSteps == 2) KeyDown(world, ArrowKey::Right);
+    if (h.hallOfFames >= 1) h.Close();
+  };
+  UnpauseAtThirdStep();
+  Run();
+
+  // The frames as in the game above: 1 and 16 and 27 after the resets, the ticks between.
+  using Cues = std::vector<CueEvent>;
+  std::map<int, Cues> heard;
+  for (std::size_t f = 0; f < host.soundsPerFrame.size(); ++f) {
+    if (!host.soundsPerFrame[f].empty()) heard[static_cast<int>(f) + 1] = host.soundsPerFrame[f];
+  }
+  EXPECT_EQ(host.soundsPerFrame.size(), 37u);
+  const std::map<int, Cues> expected = {
+      {1, {{SoundCue::GameStart, 0}}},
+      {3, {{SoundCue::Pellet, 0}}},
+      {7, {{SoundCue::Pellet, 1}}},
+      {11, {{SoundCue::Pellet, 0}}},
+      {15, {{SoundCue::Pellet, 1}, {SoundCue::LevelCleared, 0}}},
+      {18, {{SoundCue::ExtraLife, 0}, {SoundCue::Pellet, 0}}},
+      {22, {{SoundCue::Pellet, 1}}},
+      {26, {{SoundCue::Caught, 0}}},
+      {37, {{SoundCue::Caught, 0}}},
+  };
+  EXPECT_EQ(heard, expected) << "the first frame of each later life and level is quiet";
+}
+
+TEST_F(MainLoopTest, ARestartedGameStartsWithItsSoundAgain) {
+  WriteLevels({Corridor()});
+  host.AtYield(2, [this] { host.PressNewGame(); });
+  host.AtTick(3, [this] { host.ConfirmRestart(); });
+  host.AtTick(6, [this] { host.Close(); });
+  UnpauseAtThirdStep();
+  Run();
+  int starts = 0;
+  for (const auto& cues : host.soundsPerFrame) {
+    for (const CueEvent& cue : cues) starts += cue.cue == SoundCue::GameStart;
+  }
+  EXPECT_EQ(starts, 2);
 }
 
 TEST_F(MainLoopTest, TheTitleWaitsWithoutSpinningAndShowsOnlyAfterARepaint) {

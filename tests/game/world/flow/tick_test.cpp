@@ -222,15 +222,18 @@ TEST_F(TickTest, ResetCharactersPutsThemOnTheirStartsAndKeepsTheRest) {
   EXPECT_EQ(world, expected);
 }
 
-TEST_F(TickTest, ResetForNewGameResetsLivesScoreShieldAndLevelOnly) {
+TEST_F(TickTest, ResetForNewGameResetsLivesScoreShieldLevelAndTheCuesOnly) {
   World world = Load(kOpen);
   world.settings.lives = 2, world.settings.startingLevel = 3;
   world.session.lives = 0, world.session.score = 99, world.session.level = 7, world.session.bonusProgress = 40;
   world.session.ghostsEatenInRow = 2, world.gobbler.shieldTimeLeft = 5;
+  world.sounds.Add(SoundCue::Caught);
   World expected = world;
   ResetForNewGame(world);
   expected.session.lives = 2, expected.session.score = 0, expected.session.level = 3;
   expected.gobbler.shieldTimeLeft = 0;
+  expected.sounds.Clear();
+  expected.sounds.Add(SoundCue::GameStart);
   EXPECT_EQ(world, expected) << "bonusProgress and the ghosts eaten carry over";
 }
 

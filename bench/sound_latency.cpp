@@ -1,0 +1,154 @@
+// The delay from a cue to its first sample at the sound server's sink, for the game's playback
+// (its mixer on one QAudioSink stream) against Qt's own effect playback, a preloaded QSoundEffect.
+// Both are heard on the sink's monitor through the same capture stream, so the capture's own delay
+// (a few milliseconds) is in both figures. Run by bench/sound_latency.sh, which starts a private
+// server.
+//   sound_latency_bench SOUND_FOLDER [CUES]
+#include <QAudioDevice>
+#include <QAudioFormat>
+#include <QAudioSource>
+#include <QCoreApplication>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "game/qt/sound/qt_sound_output.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kCaptureRate = 44100;
+constexpr int kLoud = 300;  // a sample above this (of 32767) is sound, below it the null sink's silence
+
+struct Monitor {
+  Clock::time_point lastLoud{};
+  std::optional<Clock::time_point> onset;
+  bool waiting = false;
+
+  void Feed(const QByteArray& data) {
+    const Clock::time_point now = Clock::now();
+    const auto* samples = reinterpret_cast<const qint16*>(data.constData());
+    const int n = static_cast<int>(data.size() / 2);
+    for (int i = 0; i < n; ++i) {
+      if (std::abs(samples[i]) <= kLoud) continue;
+      lastLoud = now;
+      if (waiting && !onset) {
+        // The chunk arrived with its last sample; the loud one came (n - i) samples before it.
+        onset = now - std::chrono::microseconds(static_cast<long long>(n - i) * 1000000 / kCaptureRate);
+      }
+      break;
+    }
+  }
+};
+
+void RunEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const Clock::time_point end = Clock::now() + limit;
+  while (!done() && Clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+// One cue: waits for 300 ms of silence, triggers, and returns the milliseconds until the onset.
+std::optional<double> Measure(Monitor& monitor, const std::function<void()>& trigger) {
+  RunEventsUntil([&] { return Clock::now() - monitor.lastLoud > std::chrono::milliseconds(300); },
+                 std::chrono::seconds(5));
+  monitor.onset.reset();
+  monitor.waiting = true;
+  const Clock::time_point t0 = Clock::now();
+  trigger();
+  RunEventsUntil([&] { return monitor.onset.has_value(); }, std::chrono::seconds(2));
+  monitor.waiting = false;
+  if (!monitor.onset) return std::nullopt;
+  return std::chrono::duration<double, std::milli>(*monitor.onset - t0).count();
+}
+
+struct Figures {
+  double median, min, max;
+  int missed;
+};
+
+Figures Summarize(std::vector<double> ms, int cues) {
+  std::sort(ms.begin(), ms.end());
+  if (ms.empty()) return {0, 0, 0, cues};
+  const std::size_t n = ms.size();
+  const double median = n % 2 ? ms[n / 2] : (ms[n / 2 - 1] + ms[n / 2]) / 2;
+  return {median, ms.front(), ms.back(), cues - static_cast<int>(n)};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: sound_latency_bench SOUND_FOLDER [CUES]\n");
+    return 2;
+  }
+  const QString folder = QString::fromLocal8Bit(argv[1]);
+  const int cues = argc > 2 ? std::atoi(argv[2]) : 20;
+
+  QAudioDevice monitorDevice;
+  // Qt lists no monitor sources, so the script remaps the sink's monitor as an ordinary source.
+  for (const QAudioDevice& d : QMediaDevices::audioInputs())
+    if (d.id() == "gvcapture") monitorDevice = d;
+  const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+  if (monitorDevice.isNull() || output.isNull()) {
+    std::fprintf(stderr, "no sound server with a monitor source (run bench/sound_latency.sh)\n");
+    return 1;
+  }
+
+  QAudioFormat captureFormat;
+  captureFormat.setSampleRate(kCaptureRate);
+  captureFormat.setChannelCount(1);
+  captureFormat.setSampleFormat(QAudioFormat::Int16);
+  QAudioSource capture(monitorDevice, captureFormat);
+  capture.setBufferSize(kCaptureRate * 2 * 5 / 1000);  // 5 ms fragments
+  QIODevice* captured = capture.start();
+  Monitor monitor;
+  QObject::connect(captured, &QIODevice::readyRead, [&] { monitor.Feed(captured->readAll()); });
+
+  const QString file = folder + QStringLiteral("/pellet1.wav");
+
+  // The game's playback: its mixer on one stream, which a cue wakes (first measure: the stream opens).
+  gv::sound::QtSoundOutput game;
+  if (!game.Available()) return 1;
+  game.Load("pellet1.wav", file.toStdString(), false);
+  Measure(monitor, [&] { game.Play("pellet1.wav"); });
+  std::vector<double> gameMs;
+  for (int i = 0; i < cues; ++i)
+    if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) gameMs.push_back(*ms);
+  // After more than a second of silence the stream is closed; a cue opens it again.
+  std::vector<double> resumedMs;
+  for (int i = 0; i < cues / 4; ++i) {
+    RunEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
+    if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) resumedMs.push_back(*ms);
+  }
+
+  // The reference: Qt's own effect playback, a preloaded QSoundEffect.
+  QSoundEffect effect(output);
+  effect.setSource(QUrl::fromLocalFile(file));
+  RunEventsUntil([&] { return effect.status() == QSoundEffect::Ready || effect.status() == QSoundEffect::Error; },
+                 std::chrono::seconds(5));
+  if (effect.status() != QSoundEffect::Ready) {
+    std::fprintf(stderr, "%s did not load\n", qPrintable(file));
+    return 1;
+  }
+  Measure(monitor, [&] { effect.play(); });
+  std::vector<double> effectMs;
+  for (int i = 0; i < cues; ++i)
+    if (auto ms = Measure(monitor, [&] { effect.play(); })) effectMs.push_back(*ms);
+
+  const Figures g = Summarize(gameMs, cues);
+  const Figures z = Summarize(resumedMs, cues / 4);
+  const Figures e = Summarize(effectMs, cues);
+  std::printf("cue to first sample at the sink's monitor (ms: median, min, max; cues not heard within 2 s)\n");
+  std::printf("  the game's mixer, stream open     %7.1f %7.1f %7.1f   %d of %d\n", g.median, g.min, g.max, g.missed, cues);
+  std::printf("  the game's mixer, stream reopened %7.1f %7.1f %7.1f   %d of %d\n", z.median, z.min, z.max, z.missed, cues / 4);
+  std::printf("  QSoundEffect (reference)          %7.1f %7.1f %7.1f   %d of %d\n", e.median, e.min, e.max, e.missed, cues);
+  if (e.median > 0) std::printf("  ratio of medians, game / QSoundEffect: %.2f\n", g.median / e.median);
+  return g.missed > 0 ? 1 : 0;
+}

@@ -121,10 +121,16 @@ void QtHost::ShowStatus(const std::string& lifeText, const std::string& scoreTex
   m_window.ShowStatus(Text(lifeText), Text(scoreText));
 }
 
-std::string QtHost::LoadSchemes(const SchemeSet& schemes) {
-  std::string failure = gv::LoadSchemes(m_schemes, m_world.session.imageFolder, schemes);
-  if (failure.empty()) m_window.presenter().SetSchemes(m_schemes);
-  return failure;
+Problem QtHost::LoadSchemes(const SchemeSet& schemes) {
+  Problem problem;
+  problem.message = gv::LoadSchemes(m_schemes, m_world.session.imageFolder, schemes, &problem.picture);
+  if (problem.message.empty()) {
+    m_window.presenter().SetSchemes(m_schemes);
+  } else {
+    problem.kind = ProblemKind::PictureFailed;
+    problem.file = m_world.session.imageFolder;
+  }
+  return problem;
 }
 
 void QtHost::PresentTitle() {
@@ -155,8 +161,8 @@ void QtHost::PresentHallOfFame(const HighScoreTable& table) {
 
 void QtHost::OpenNameEntry() { m_window.OpenNameEntry(); }
 
-void QtHost::ReportLevelNotLoaded(const LoadLevelResult& why) { m_window.ShowNotice(Text(why.message)); }
+void QtHost::ReportLevelNotLoaded(const Problem& why) { m_window.ShowNotice(Text(why.message)); }
 
-void QtHost::ReportHighScoresProblem(const std::string& why) { m_window.ShowNotice(Text(why)); }
+void QtHost::ReportHighScoresProblem(const Problem& why) { m_window.ShowNotice(Text(why.message)); }
 
 }  // namespace gv

@@ -41,15 +41,15 @@ public:
   void SetPaused(bool paused) override;
   void SetMenuState(MenuState state) override;
   void ShowStatus(const std::string& lifeText, const std::string& scoreText) override;
-  std::string LoadSchemes(const SchemeSet& schemes) override;
+  Problem LoadSchemes(const SchemeSet& schemes) override;
   void PresentTitle() override;
   void PresentFrame(const Grid& displayLayer) override;
   void WaitPauseStep() override;
   void PresentPause(int x, int y) override;
   void PresentHallOfFame(const HighScoreTable& table) override;
   void OpenNameEntry() override;
-  void ReportLevelNotLoaded(const LoadLevelResult& why) override;
-  void ReportHighScoresProblem(const std::string& why) override;
+  void ReportLevelNotLoaded(const Problem& why) override;
+  void ReportHighScoresProblem(const Problem& why) override;
 
   /// What main() returns once ProgramEnd has unwound the game: 0, or 1 after a fatal start-up error.
   int exitCode() const { return m_exitCode; }

@@ -11,6 +11,7 @@
 
 #include "game/qt/window/about_box.h"
 #include "game/world/flow/host.h"
+#include "game/world/state/geometry.h"
 #include "game/world/state/world.h"
 #include "game/qt/drawing/screen_presenter.h"
 
@@ -25,7 +26,7 @@ class HScoreAsk;
 class frmGameConfig;
 
 /// The arena's edge in pixels for view modes 0, 1 and 2.
-inline constexpr int kViewSizes[3] = {418, 627, 836};
+inline constexpr int kViewSizes[3] = {kArenaPixels, kArenaPixels * 3 / 2, kArenaPixels * 2};
 
 /// The status bar's middle panel: the window's inner width less 200, never below 0.
 constexpr int MiddlePanelWidth(int innerWidth) { return innerWidth > 200 ? innerWidth - 200 : 0; }

@@ -1,7 +1,8 @@
 #include "game/world/rules/gobbler_moves.h"
 
-#include "game/world/state/saturating.h"
 #include "game/world/rules/grid_helpers.h"
+#include "game/world/state/saturating.h"
+#include "game/world/state/scoring.h"
 
 namespace gv {
 namespace {
@@ -79,14 +80,14 @@ void EatFromBoard(World& world) {
   if (cell == CellFood) {
     cell = CellEmpty;
     --world.session.foodLeft;
-    AddPoints(world, 1);
+    AddPoints(world, kFoodUnits);
   } else if (cell == CellShieldPellet) {
     cell = CellEmpty;
     --world.session.foodLeft;
     // A running shield starts again from its full length.
     gob.shieldTimeLeft = gob.shieldTime;
     MakeGhostsSick(world);
-    AddPoints(world, 5);
+    AddPoints(world, kShieldPelletUnits);
   }
 }
 
@@ -101,11 +102,11 @@ void TakeItem(World& world) {
       break;
     case CellBerry:
       kind = ItemKind::Berry;
-      AddPoints(world, 20);
+      AddPoints(world, kBerryUnits);
       break;
     case CellCherry:
       kind = ItemKind::Cherry;
-      AddPoints(world, 40);
+      AddPoints(world, kCherryUnits);
       break;
     case CellLife:
       kind = ItemKind::Life;

@@ -106,7 +106,7 @@ TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
 
 TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
   PaintCounter counter;
   window->arena()->installEventFilter(&counter);
   Grid layer;
@@ -131,7 +131,7 @@ TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
 
 TEST_F(WindowFixture, ScreensReachTheArenaScaledCrisply) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
   host->SetViewSize(2);
   Grid layer;
   layer.at(0, 0) = CellWall1;
@@ -158,7 +158,7 @@ TEST_F(WindowFixture, ScreensReachTheArenaScaledCrisply) {
 
 TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
   for (int mode : {0, 1, 2}) {
     host->SetViewSize(mode);
     Grid layer;
@@ -212,7 +212,7 @@ TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
   host->SetMenuState(MenuState::Playing);
   for (int mode : {0, 1, 2}) {
     host->SetViewSize(mode);
-    ASSERT_TRUE(LoadLevel(world, 1, [this](const SchemeSet& s) { return host->LoadSchemes(s); }));
+    ASSERT_TRUE(LoadLevel(world, 1, [this](const SchemeSet& s) { return host->LoadSchemes(s); }).ok());
     // A life: it begins paused, is played until the Gobbler stands at the wall, and is paused again.
     ResetCharacters(world);
     DrawFrame(world, *host);
@@ -244,9 +244,11 @@ TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
 
 TEST_F(WindowFixture, LoadSchemesKeepsThePreviousPicturesWhenAFileIsMissing) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
-  const std::string failure = host->LoadSchemes(SchemeSet{7, 0, 0, 0});
-  EXPECT_NE(failure.find("7_Back.bmp"), std::string::npos) << failure;
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
+  const Problem failure = host->LoadSchemes(SchemeSet{7, 0, 0, 0});
+  EXPECT_EQ(failure.kind, ProblemKind::PictureFailed);
+  EXPECT_EQ(failure.picture, "schemes\\7_Back.bmp");
+  EXPECT_NE(failure.message.find("7_Back.bmp"), std::string::npos) << failure.message;
   Grid layer;
   host->PresentFrame(layer);
   const QImage background = test::PatternBackground(0);

@@ -6,7 +6,6 @@
 
 #include "assets/art/about_pictures.h"
 #include "game/qt/window/main_window.h"
-#include "game/qt/window/arena.h"
 #include "game/qt/drawing/fixed_pictures.h"
 #include "shared/pictures/heavy_font.h"
 
@@ -32,7 +31,7 @@ void QtHost::ThrowIfClosed() const {
 void QtHost::ProcessEvents(bool wait) {
   ThrowIfClosed();
   // What was presented since the last sleep is painted in this wake-up, not in one of its own.
-  if (wait) m_window.arena()->FlushRepaint();
+  if (wait) m_window.FlushScreen();
   QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
   // Outside exec() the event loop leaves deferred deletes alone.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -99,10 +98,12 @@ void QtHost::StartDrawing() {
     if (!image.ok()) fatal(image.error);
     about.push_back({image.image, QString::fromUtf8(picture.tooltip)});
   }
-  m_window.presenter().SetFixedPictures(loaded.pictures.cells, loaded.pictures.title, loaded.pictures.pause);
+  Show(m_presenter.SetFixedPictures(loaded.pictures.cells, loaded.pictures.title, loaded.pictures.pause));
   m_window.SetAboutPictures(std::move(about));
   // Without the shipped font the texts fall back to the heaviest face the system offers.
-  m_window.SetHeavyFontFamily(LoadHeavyFont(m_window.programFolder()).value_or(QString()));
+  const QString family = LoadHeavyFont(m_window.programFolder()).value_or(QString());
+  m_window.SetHeavyFontFamily(family);
+  Show(m_presenter.SetHallOfFameFont(HallOfFameFont(family)));
 }
 
 void QtHost::SetViewSize(int mode) { m_window.SetViewSize(mode); }
@@ -114,7 +115,6 @@ void QtHost::SetPaused(bool paused) { m_window.SetPaused(paused); }
 void QtHost::SetMenuState(MenuState state) { m_window.SetMenuState(state); }
 
 void QtHost::ShowStatus(const std::string& lifeText, const std::string& scoreText) {
-  // Written every tick, changed seldom.
   if (lifeText == m_lifeText && scoreText == m_scoreText) return;
   m_lifeText = lifeText;
   m_scoreText = scoreText;
@@ -125,7 +125,7 @@ Problem QtHost::LoadSchemes(const SchemeSet& schemes) {
   Problem problem;
   problem.message = gv::LoadSchemes(m_schemes, m_world.session.imageFolder, schemes, &problem.picture);
   if (problem.message.empty()) {
-    m_window.presenter().SetSchemes(m_schemes);
+    m_presenter.SetSchemes(m_schemes);
   } else {
     problem.kind = ProblemKind::PictureFailed;
     problem.file = m_world.session.imageFolder;
@@ -133,13 +133,11 @@ Problem QtHost::LoadSchemes(const SchemeSet& schemes) {
   return problem;
 }
 
-void QtHost::PresentTitle() {
-  if (m_window.presenter().ShowTitle()) m_window.arena()->RequestRepaint();
-}
+void QtHost::Show(const QRegion& changed) { m_window.ShowScreen(m_presenter.picture(), changed); }
 
-void QtHost::PresentFrame(const Grid& displayLayer) {
-  if (m_window.presenter().ShowFrame(displayLayer)) m_window.arena()->RequestRepaint();
-}
+void QtHost::PresentTitle() { Show(m_presenter.ShowTitle()); }
+
+void QtHost::PresentFrame(const Grid& displayLayer) { Show(m_presenter.ShowFrame(displayLayer)); }
 
 void QtHost::WaitPauseStep() {
   ProcessEvents(false);
@@ -151,13 +149,9 @@ void QtHost::WaitPauseStep() {
   m_nextPauseStep += kStep;
 }
 
-void QtHost::PresentPause(int x, int y) {
-  if (m_window.presenter().ShowPause(x, y)) m_window.arena()->RequestRepaint();
-}
+void QtHost::PresentPause(int x, int y) { Show(m_presenter.ShowPause(x, y)); }
 
-void QtHost::PresentHallOfFame(const HighScoreTable& table) {
-  if (m_window.presenter().ShowHallOfFame(table)) m_window.arena()->RequestRepaint();
-}
+void QtHost::PresentHallOfFame(const HighScoreTable& table) { Show(m_presenter.ShowHallOfFame(table)); }
 
 void QtHost::OpenNameEntry() { m_window.OpenNameEntry(); }
 

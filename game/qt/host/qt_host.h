@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/qt/drawing/screen_presenter.h"
 #include "game/world/flow/host.h"
 #include "shared/pictures/picture_library.h"
 
@@ -55,6 +56,8 @@ public:
   int exitCode() const { return m_exitCode; }
   /// Ticks paced since the host was made (for tests and measurements).
   std::int64_t ticksRun() const { return m_ticksRun; }
+  /// What the arena shows.
+  const ScreenPresenter& presenter() const { return m_presenter; }
 
 private:
   void ThrowIfClosed() const;
@@ -65,9 +68,12 @@ private:
   /// Sleeps in the event loop until `when`; returns early once `stop` says so.
   template <typename Stop>
   void SleepUntil(Clock::time_point when, Stop stop);
+  /// Hands what a presentation changed to the window.
+  void Show(const QRegion& changed);
 
   frmMain& m_window;
   World& m_world;
+  ScreenPresenter m_presenter;
   SchemePictures m_schemes;
   QTimer m_wakeTimer;
   Clock::time_point m_tickBase;
@@ -75,6 +81,7 @@ private:
   std::int64_t m_ticksRun = 0;
   Clock::time_point m_nextPauseStep;
   Clock::time_point m_lastProcessed;
+  // The status texts shown; the tick writes them every time, they change seldom.
   std::string m_lifeText = "\n";  // never a text of the game, so the first one is shown
   std::string m_scoreText = "\n";
   int m_exitCode = 0;

@@ -7,10 +7,25 @@
 #include <cmath>
 
 #include "game/qt/drawing/screen_scaler.h"
+#include "game/world/state/geometry.h"
 
 namespace gv {
+namespace {
 
-Arena::Arena(ScreenPresenter& presenter, QWidget* parent) : QWidget(parent), m_presenter(presenter) {
+// The raster engine hands a blit of many rows to its worker threads; for the few rows a step of
+// the game changes, waking them costs more than the copy. Strips this low stay on this thread.
+constexpr int kRowsPerStrip = 32;
+
+void DrawInStrips(QPainter& painter, const QImage& image, const QRect& rect) {
+  for (int y = rect.top(); y <= rect.bottom(); y += kRowsPerStrip) {
+    const QRect strip(rect.left(), y, rect.width(), std::min(kRowsPerStrip, rect.bottom() + 1 - y));
+    painter.drawImage(strip.topLeft(), image, strip);
+  }
+}
+
+}  // namespace
+
+Arena::Arena(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Arena"));
   // The arena paints every pixel itself; nothing beneath it needs painting first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -28,8 +43,8 @@ QRegion Arena::ArenaRegionOf(const QRegion& pictureRegion) const {
   return region;
 }
 
-void Arena::RequestRepaint() {
-  const QRegion changed = m_presenter.TakeChangedRegion();
+void Arena::Show(const QImage& picture, const QRegion& changed) {
+  m_picture = &picture;
   if (changed.isEmpty()) return;
   if (m_ownRepaintPending) {
     update(ArenaRegionOf(changed));  // joins the paint already asked for
@@ -62,17 +77,18 @@ void Arena::paintEvent(QPaintEvent* event) {
     m_scaled.setDevicePixelRatio(ratio);
     whole = true;
   }
-  const QImage& picture = m_presenter.Render();
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  if (whole || ratio != 1.0) {
-    ScaleNearest(picture, m_scaled);
-    painter.drawImage(0, 0, m_scaled);
+  if (m_picture == nullptr) {
+    painter.fillRect(event->rect(), Qt::black);
+  } else if (whole || ratio != 1.0) {
+    ScaleNearest(*m_picture, m_scaled);
+    DrawInStrips(painter, m_scaled, m_scaled.rect());
   } else {
     // Only the parts asked for: usually the few cells that changed.
     for (const QRect& rect : event->region()) {
-      ScaleNearestRect(picture, m_scaled, rect);
-      painter.drawImage(rect.topLeft(), m_scaled, rect);
+      ScaleNearestRect(*m_picture, m_scaled, rect);
+      DrawInStrips(painter, m_scaled, rect);
     }
   }
   painter.end();

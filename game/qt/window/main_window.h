@@ -13,9 +13,10 @@
 #include "game/world/flow/host.h"
 #include "game/world/state/geometry.h"
 #include "game/world/state/world.h"
-#include "game/qt/drawing/screen_presenter.h"
 
+class QImage;
 class QLabel;
+class QRegion;
 class QMessageBox;
 
 namespace gv {
@@ -38,7 +39,6 @@ public:
   frmMain(World& world, std::filesystem::path programFolder, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  ScreenPresenter& presenter() { return m_presenter; }
   Arena* arena() const { return m_arena; }
   const std::filesystem::path& programFolder() const { return m_programFolder; }
 
@@ -48,7 +48,11 @@ public:
   void SetPaused(bool paused);
   void SetMenuState(MenuState state);
   void ShowStatus(const QString& lifeText, const QString& scoreText);
-  /// The family of the heavy font and the About box's pictures, loaded at start-up.
+  /// Shows `picture` in the arena, of which `changed` differs from what was shown (see Arena::Show).
+  void ShowScreen(const QImage& picture, const QRegion& changed);
+  /// Paints the arena's pending changes in the coming pass of the event loop.
+  void FlushScreen();
+  /// The family of the heavy font (for the name entry) and the About box's pictures, loaded at start-up.
   void SetHeavyFontFamily(const QString& family);
   void SetAboutPictures(std::vector<AboutPicture> pictures);
 
@@ -82,7 +86,6 @@ private:
 
   World& m_world;
   std::filesystem::path m_programFolder;
-  ScreenPresenter m_presenter;
   QWidget* m_arenaFrame = nullptr;
   Arena* m_arena = nullptr;
   QLabel* m_lifePanel = nullptr;

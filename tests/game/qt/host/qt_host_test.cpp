@@ -136,8 +136,8 @@ TEST_F(WindowFixture, ScreensReachTheArenaScaledCrisply) {
   Grid layer;
   layer.at(0, 0) = CellWall1;
   host->PresentFrame(layer);
-  ASSERT_TRUE(test::PumpUntil([this] { return window->presenter().screen() == ScreenKind::Frame && ArenaPixel(*window, 400, 400) != qRgb(0, 0, 0); }));
-  const QImage frame = window->presenter().Render().copy();
+  ASSERT_TRUE(test::PumpUntil([this] { return host->presenter().screen() == ScreenKind::Frame && ArenaPixel(*window, 400, 400) != qRgb(0, 0, 0); }));
+  const QImage frame = host->presenter().picture().copy();
   const QImage shot = window->arena()->grab().toImage();
   ASSERT_EQ(shot.size(), QSize(836, 836));
   for (int y = 0; y < 836; y += 7) {
@@ -170,7 +170,7 @@ TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
       host->EndOfTick();
     }
     test::PumpUntil([] { return false; }, 50);
-    const QImage frame = window->presenter().Render().copy();
+    const QImage frame = host->presenter().picture().copy();
     // What reached the window, not a fresh paint of the arena.
     const QPoint origin = window->arena()->mapTo(window.get(), QPoint(0, 0));
     const QImage shot = window->screen()->grabWindow(window->winId()).toImage().copy(QRect(origin, window->arena()->size()));
@@ -252,7 +252,7 @@ TEST_F(WindowFixture, LoadSchemesKeepsThePreviousPicturesWhenAFileIsMissing) {
   Grid layer;
   host->PresentFrame(layer);
   const QImage background = test::PatternBackground(0);
-  EXPECT_EQ(window->presenter().Render().pixel(100, 100) | 0xFF000000u, background.pixel(100, 100) | 0xFF000000u);
+  EXPECT_EQ(host->presenter().picture().pixel(100, 100) | 0xFF000000u, background.pixel(100, 100) | 0xFF000000u);
 }
 
 TEST_F(WindowFixture, WaitsEndWithTheWindowEvenInsideASleep) {

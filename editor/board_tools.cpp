@@ -26,6 +26,25 @@ void SpreadBoard(LevelRecord& level, std::int16_t code) {
   }
 }
 
+namespace {
+
+// What each board code is called on the toolbar and in the Spreads menu.
+std::string CodeName(std::int16_t code) {
+  switch (code) {
+    case 1: return "Food";
+    case 2: return "Shield";
+    case 3: return "Wall 1";
+    case 4: return "Wall 2";
+    default: return "Code " + std::to_string(code);
+  }
+}
+
+}  // namespace
+
+std::string PaintStepName(std::int16_t code) { return code == 0 ? "Erase" : "Paint " + CodeName(code); }
+
+std::string SpreadStepName(std::int16_t code) { return "Spread " + (code == 0 ? std::string("Clear/Empty") : CodeName(code)); }
+
 std::string CellPositionText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
 
 }  // namespace gv

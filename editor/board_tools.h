@@ -22,6 +22,11 @@ bool SetBoardCell(LevelRecord& level, int x, int y, std::int16_t code);
 /// Writes `code` into all 361 cells.
 void SpreadBoard(LevelRecord& level, std::int16_t code);
 
+/// The name of a painting step with tool `code`: "Paint Food", ..., "Erase".
+std::string PaintStepName(std::int16_t code);
+/// The name of a spread step with `code`: "Spread Clear/Empty", "Spread Food", ...
+std::string SpreadStepName(std::int16_t code);
+
 /// The status-bar text for a cell: "5,12", negative indices with their sign.
 std::string CellPositionText(int x, int y);
 

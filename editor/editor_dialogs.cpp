@@ -6,12 +6,29 @@
 namespace gv {
 namespace {
 
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+bool Ask(QWidget* parent, const QString& title, const QString& text, QMessageBox::StandardButton defaultButton) {
   // The text goes in as it is, CR LF included; Qt lays the pair out as one line break.
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(defaultButton);
   box.setEscapeButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
+}
+
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text) {
+  return Ask(parent, title, text, QMessageBox::Yes);
+}
+
+// A slip of the Return key must not lose anything.
+bool ConfirmLoss(QWidget* parent, const QString& title, const QString& text) {
+  return Ask(parent, title, text, QMessageBox::No);
+}
+
+void Inform(QWidget* parent, const QString& title, const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+  box->setObjectName("informBox");
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  box->show();
 }
 
 void Warn(QWidget* parent, const QString& title, const QString& text) {
@@ -41,6 +58,6 @@ QString PictureProblem(const std::string& error) {
   return text;
 }
 
-EditorDialogs StandardEditorDialogs() { return {AskYesNo, Warn, ChooseFile}; }
+EditorDialogs StandardEditorDialogs() { return {AskYesNo, Warn, ChooseFile, ConfirmLoss, Inform}; }
 
 }  // namespace gv

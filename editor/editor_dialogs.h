@@ -16,6 +16,10 @@ struct EditorDialogs {
   std::function<void(QWidget* parent, const QString& title, const QString& text)> warn;
   /// The file-open dialog: the chosen file's full path, or empty when cancelled.
   std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filter)> chooseFile;
+  /// A Yes/No question without icon before something is lost; No is the default. True for Yes.
+  std::function<bool(QWidget* parent, const QString& title, const QString& text)> confirmLoss;
+  /// A warning that does not wait for an answer: the program goes on while it is shown.
+  std::function<void(QWidget* parent, const QString& title, const QString& text)> inform;
 };
 
 /// Message boxes and Qt's file dialog.

@@ -29,18 +29,16 @@ QPushButton* ColourOption(const char* name, const QString& caption, const QStrin
 
 }  // namespace
 
-GhostProp::GhostProp(MapsmithState& state, QWidget* parent)
-    : PropertyWindow(state, "GhostProp", "Ghost Properties", parent) {
-  auto byteInto = [this](std::uint8_t GhostSetup::*field) {
-    return [this, field](std::string_view text) {
-      GhostSetup* ghost = selectedGhost();
-      if (const auto v = BoxByte(text); v && ghost) ghost->*field = *v;
+GhostProp::GhostProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
+    : PropertyWindow(state, history, "GhostProp", "Ghost Properties", parent) {
+  auto byteInto = [this](std::uint8_t GhostSetup::*field, const char* step) {
+    return [this, field, step](std::string_view text) {
+      if (const auto v = BoxByte(text)) storeInSelected(step, [&](GhostSetup& ghost) { ghost.*field = *v; });
     };
   };
-  auto int16Into = [this](std::int16_t GhostSetup::*field) {
-    return [this, field](std::string_view text) {
-      GhostSetup* ghost = selectedGhost();
-      if (const auto v = BoxInt16(text); v && ghost) ghost->*field = *v;
+  auto int16Into = [this](std::int16_t GhostSetup::*field, const char* step) {
+    return [this, field, step](std::string_view text) {
+      if (const auto v = BoxInt16(text)) storeInSelected(step, [&](GhostSetup& ghost) { ghost.*field = *v; });
     };
   };
 
@@ -61,10 +59,10 @@ GhostProp::GhostProp(MapsmithState& state, QWidget* parent)
     connect(m_colours[i], &QPushButton::clicked, this, &GhostProp::RefreshGhostProp);
   }
 
-  txtGhostPosX = numberBox("txtGhostPosX", 34, byteInto(&GhostSetup::startX));
-  txtGhostPosY = numberBox("txtGhostPosY", 34, byteInto(&GhostSetup::startY));
-  txtGhostDelay = numberBox("txtGhostDelay", 44, int16Into(&GhostSetup::moveDelay));
-  txtGhostSDelay = numberBox("txtGhostSDelay", 44, int16Into(&GhostSetup::sickMoveDelay));
+  txtGhostPosX = numberBox("txtGhostPosX", 34, byteInto(&GhostSetup::startX, "Start x"));
+  txtGhostPosY = numberBox("txtGhostPosY", 34, byteInto(&GhostSetup::startY, "Start y"));
+  txtGhostDelay = numberBox("txtGhostDelay", 44, int16Into(&GhostSetup::moveDelay, "Start Delay"));
+  txtGhostSDelay = numberBox("txtGhostSDelay", 44, int16Into(&GhostSetup::sickMoveDelay, "Sick Delay"));
 
   QHBoxLayout* position = positionRow("lGhostPos", "lGhostPos1", txtGhostPosX, txtGhostPosY, fGhost);
 
@@ -89,10 +87,21 @@ GhostProp::GhostProp(MapsmithState& state, QWidget* parent)
   RefreshGhostProp();
 }
 
-GhostSetup* GhostProp::selectedGhost() {
+int GhostProp::selectedIndex() const {
   const int g = m_state.SelectedGhost;
-  if (g < 1 || g > 4) return nullptr;
-  return &m_state.WorkLevel.ghosts[static_cast<std::size_t>(g - 1)];
+  return (g >= 1 && g <= 4) ? g - 1 : -1;
+}
+
+void GhostProp::storeInSelected(const char* step, const std::function<void(GhostSetup&)>& change) {
+  const int i = selectedIndex();
+  if (i < 0) return;
+  static constexpr const char* kNames[] = {"Red", "Cyan", "Green", "Yellow"};
+  store(QStringLiteral("%1 Ghost %2").arg(kNames[i], step),
+        [&](LevelRecord& level) { change(level.ghosts[static_cast<std::size_t>(i)]); });
+}
+
+void GhostProp::showLevel() {
+  showWithoutStoring([this] { RefreshGhostProp(); });
 }
 
 void GhostProp::RefreshGhostProp() {
@@ -103,8 +112,8 @@ void GhostProp::RefreshGhostProp() {
     }
   }
   // SelectedGhost is set first, so the stores the filling triggers go to the same ghost.
-  const GhostSetup* ghost = selectedGhost();
-  const GhostSetup shown = ghost ? *ghost : GhostSetup{};
+  const int i = selectedIndex();
+  const GhostSetup shown = i >= 0 ? m_state.WorkLevel.ghosts[static_cast<std::size_t>(i)] : GhostSetup{};
   fillBox(txtGhostPosX, shown.startX);
   fillBox(txtGhostPosY, shown.startY);
   fillBox(txtGhostDelay, shown.moveDelay);

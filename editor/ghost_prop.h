@@ -13,13 +13,17 @@ namespace gv {
 class GhostProp : public PropertyWindow {
   Q_OBJECT
 public:
-  GhostProp(MapsmithState& state, QWidget* parent);
+  GhostProp(MapsmithState& state, LevelHistory& history, QWidget* parent);
+
+  void showLevel() override;
 
   /// Takes the ghost from the colour options and fills the boxes from its setup.
   void RefreshGhostProp();
 
 private:
-  GhostSetup* selectedGhost();
+  // The index in `ghosts` of SelectedGhost, or -1 when it names no ghost.
+  int selectedIndex() const;
+  void storeInSelected(const char* step, const std::function<void(GhostSetup&)>& change);
 
   std::array<QPushButton*, 4> m_colours{};  // oGhostRed, oGhostCyan, oGhostGreen, oGhostYellow
   QLineEdit* txtGhostPosX;

@@ -8,28 +8,34 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "editor/property_values.h"
 
 namespace gv {
 
-GobProp::GobProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state, "GobProp", "Gobbler Properties", parent) {
-  auto byteInto = [this](std::uint8_t GobblerSetup::*field) {
-    return [this, field](std::string_view text) {
-      if (const auto v = BoxByte(text)) m_state.WorkLevel.gobbler.*field = *v;
+GobProp::GobProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
+    : PropertyWindow(state, history, "GobProp", "Gobbler Properties", parent) {
+  auto byteInto = [this](std::uint8_t GobblerSetup::*field, const char* step) {
+    return [this, field, step](std::string_view text) {
+      if (const auto v = BoxByte(text)) {
+        store(QStringLiteral("Gobbler %1").arg(step), [&](LevelRecord& level) { level.gobbler.*field = *v; });
+      }
     };
   };
-  auto int16Into = [this](std::int16_t GobblerSetup::*field) {
-    return [this, field](std::string_view text) {
-      if (const auto v = BoxInt16(text)) m_state.WorkLevel.gobbler.*field = *v;
+  auto int16Into = [this](std::int16_t GobblerSetup::*field, const char* step) {
+    return [this, field, step](std::string_view text) {
+      if (const auto v = BoxInt16(text)) {
+        store(QStringLiteral("Gobbler %1").arg(step), [&](LevelRecord& level) { level.gobbler.*field = *v; });
+      }
     };
   };
-  txtGobPosX = numberBox("txtGobPosX", 34, byteInto(&GobblerSetup::startX));
-  txtGobPosY = numberBox("txtGobPosY", 34, byteInto(&GobblerSetup::startY));
-  txtGobDelay = numberBox("txtGobDelay", 48, int16Into(&GobblerSetup::moveDelay));
-  txtGobDDelay = numberBox("txtGobDDelay", 48, int16Into(&GobblerSetup::drunkMoveDelay));
-  txtShieldTime = numberBox("txtShieldTime", 48, int16Into(&GobblerSetup::shieldTime));
-  txtDrunkTime = numberBox("txtDrunkTime", 48, int16Into(&GobblerSetup::drunkTime));
+  txtGobPosX = numberBox("txtGobPosX", 34, byteInto(&GobblerSetup::startX, "Start x"));
+  txtGobPosY = numberBox("txtGobPosY", 34, byteInto(&GobblerSetup::startY, "Start y"));
+  txtGobDelay = numberBox("txtGobDelay", 48, int16Into(&GobblerSetup::moveDelay, "Start Delay"));
+  txtGobDDelay = numberBox("txtGobDDelay", 48, int16Into(&GobblerSetup::drunkMoveDelay, "Drunk Delay"));
+  txtShieldTime = numberBox("txtShieldTime", 48, int16Into(&GobblerSetup::shieldTime, "Shield Time"));
+  txtDrunkTime = numberBox("txtDrunkTime", 48, int16Into(&GobblerSetup::drunkTime, "Drunk Time"));
 
   auto* fGob = new QGroupBox("&Gobbler", this);
   fGob->setObjectName("fGob");
@@ -61,12 +67,12 @@ GobProp::GobProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state, 
     int dirX;
     int dirY;
   };
-  auto* directions = new QButtonGroup(this);
+  m_directions = new QButtonGroup(this);
   for (const Option& o : {Option{oGobUp, "oGobUp", 0, -1}, Option{oGobDn, "oGobDn", 0, 1},
                           Option{oGobLf, "oGobLf", -1, 0}, Option{oGobRg, "oGobRg", 1, 0}}) {
     o.button->setObjectName(QString::fromLatin1(o.name));
     directionLayout->addWidget(o.button);
-    directions->addButton(o.button);
+    m_directions->addButton(o.button);
     connect(o.button, &QRadioButton::clicked, this,
             [this, o] { chooseDirection(o.button, o.dirX, o.dirY); });
   }
@@ -92,9 +98,10 @@ GobProp::GobProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state, 
 
 void GobProp::chooseDirection(QRadioButton* option, int dirX, int dirY) {
   option->setChecked(true);
-  m_state.WorkLevel.gobbler.startDirX = static_cast<std::int16_t>(dirX);
-  m_state.WorkLevel.gobbler.startDirY = static_cast<std::int16_t>(dirY);
-  emit levelChanged();
+  store("Gobbler Direction", [dirX, dirY](LevelRecord& level) {
+    level.gobbler.startDirX = static_cast<std::int16_t>(dirX);
+    level.gobbler.startDirY = static_cast<std::int16_t>(dirY);
+  });
 }
 
 void GobProp::load() {
@@ -112,6 +119,25 @@ void GobProp::load() {
   if (now.startDirX == 1) chooseDirection(oGobRg, 1, 0);
   if (now.startDirY == -1) chooseDirection(oGobUp, 0, -1);
   if (now.startDirY == 1) chooseDirection(oGobDn, 0, 1);
+}
+
+void GobProp::showLevel() {
+  showWithoutStoring([this] {
+    const GobblerSetup& gob = m_state.WorkLevel.gobbler;
+    fillBox(txtGobPosX, gob.startX);
+    fillBox(txtGobPosY, gob.startY);
+    fillBox(txtGobDelay, gob.moveDelay);
+    fillBox(txtGobDDelay, gob.drunkMoveDelay);
+    fillBox(txtShieldTime, gob.shieldTime);
+    fillBox(txtDrunkTime, gob.drunkTime);
+    // The option of the stored pair, or none for a pair that is none of the four.
+    m_directions->setExclusive(false);
+    for (auto [option, dirX, dirY] : {std::tuple{oGobUp, 0, -1}, std::tuple{oGobDn, 0, 1}, std::tuple{oGobLf, -1, 0},
+                                      std::tuple{oGobRg, 1, 0}}) {
+      option->setChecked(gob.startDirX == dirX && gob.startDirY == dirY);
+    }
+    m_directions->setExclusive(true);
+  });
 }
 
 }  // namespace gv

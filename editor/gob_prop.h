@@ -3,6 +3,7 @@
 
 #include "editor/property_window.h"
 
+class QButtonGroup;
 class QLineEdit;
 class QRadioButton;
 
@@ -11,7 +12,9 @@ namespace gv {
 class GobProp : public PropertyWindow {
   Q_OBJECT
 public:
-  GobProp(MapsmithState& state, QWidget* parent);
+  GobProp(MapsmithState& state, LevelHistory& history, QWidget* parent);
+
+  void showLevel() override;
 
 private:
   // Turns a direction option on and stores its pair.
@@ -28,6 +31,7 @@ private:
   QRadioButton* oGobDn;
   QRadioButton* oGobLf;
   QRadioButton* oGobRg;
+  QButtonGroup* m_directions;
 };
 
 }  // namespace gv

@@ -22,7 +22,8 @@ QPushButton* ItemOption(const char* name, const QString& caption, QWidget* paren
 
 }  // namespace
 
-ItemProp::ItemProp(MapsmithState& state, QWidget* parent) : PropertyWindow(state, "ItemProp", "Item Properties", parent) {
+ItemProp::ItemProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
+    : PropertyWindow(state, history, "ItemProp", "Item Properties", parent) {
   auto into = [this](std::int16_t propNo) {
     return [this, propNo](std::string_view text) {
       if (const auto v = BoxInt16(text)) SetItemProp(propNo, *v);
@@ -94,14 +95,23 @@ void ItemProp::RefreshItemProp() {
 void ItemProp::SetItemProp(std::int16_t PropNo, std::int16_t Value) {
   const int k = m_state.SelectedItem;
   if (k < 1 || k > 4) return;
-  ItemSetup item = m_state.WorkLevel.items[static_cast<std::size_t>(k - 1)];
-  switch (PropNo) {
-    case 1: item.appearTime = Value; break;
-    case 2: item.delay = Value; break;
-    case 3: item.amount = Value; break;
-    default: break;
-  }
-  m_state.WorkLevel.items[static_cast<std::size_t>(k - 1)] = item;
+  static constexpr const char* kItems[] = {"Beer", "Berry", "Cherry", "Life"};
+  static constexpr const char* kFields[] = {"Appear Time", "Delay", "Amount"};
+  const QString step = QStringLiteral("%1 %2").arg(kItems[k - 1], PropNo >= 1 && PropNo <= 3 ? kFields[PropNo - 1] : "");
+  store(step, [&](LevelRecord& level) {
+    ItemSetup item = level.items[static_cast<std::size_t>(k - 1)];
+    switch (PropNo) {
+      case 1: item.appearTime = Value; break;
+      case 2: item.delay = Value; break;
+      case 3: item.amount = Value; break;
+      default: break;
+    }
+    level.items[static_cast<std::size_t>(k - 1)] = item;
+  });
+}
+
+void ItemProp::showLevel() {
+  showWithoutStoring([this] { RefreshItemProp(); });
 }
 
 }  // namespace gv

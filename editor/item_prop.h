@@ -14,7 +14,9 @@ namespace gv {
 class ItemProp : public PropertyWindow {
   Q_OBJECT
 public:
-  ItemProp(MapsmithState& state, QWidget* parent);
+  ItemProp(MapsmithState& state, LevelHistory& history, QWidget* parent);
+
+  void showLevel() override;
 
   /// Takes the item from the item options and fills the boxes from its setup.
   void RefreshItemProp();

@@ -10,8 +10,8 @@
 
 namespace gv {
 
-LevelProp::LevelProp(MapsmithState& state, QWidget* parent)
-    : PropertyWindow(state, "LevelProp", "Level Properties", parent) {
+LevelProp::LevelProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
+    : PropertyWindow(state, history, "LevelProp", "Level Properties", parent) {
   auto* fLevel = new QGroupBox("&Level", this);
   fLevel->setObjectName("fLevel");
   auto* lLevelName = new QLabel("Level Name", fLevel);
@@ -26,13 +26,16 @@ LevelProp::LevelProp(MapsmithState& state, QWidget* parent)
   outer->addWidget(fLevel);
   fixSize();
 
-  // Names are single bytes; the box shows them as Latin-1, without the trailing blanks.
-  txtLevelName->setText(QString::fromLatin1(TrimmedFieldText(m_state.WorkLevel.name)));
-  connect(txtLevelName, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const std::u32string codePoints = text.toStdU32String();
-    m_state.WorkLevel.name = NameFieldFromCodePoints(codePoints);
-    emit levelChanged();
+  showLevel();
+  onEdit(txtLevelName, [this](const QString& text) {
+    const TextField name = NameFieldFromCodePoints(text.toStdU32String());
+    store("Level Name", [&](LevelRecord& level) { level.name = name; });
   });
+}
+
+void LevelProp::showLevel() {
+  // Names are single bytes; the box shows them as Latin-1, without the trailing blanks.
+  showWithoutStoring([this] { txtLevelName->setText(QString::fromLatin1(TrimmedFieldText(m_state.WorkLevel.name))); });
 }
 
 }  // namespace gv

@@ -10,7 +10,9 @@ namespace gv {
 class LevelProp : public PropertyWindow {
   Q_OBJECT
 public:
-  LevelProp(MapsmithState& state, QWidget* parent);
+  LevelProp(MapsmithState& state, LevelHistory& history, QWidget* parent);
+
+  void showLevel() override;
 
 private:
   QLineEdit* txtLevelName;

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "editor/board_tools.h"
 
@@ -24,6 +25,24 @@ void LevelSurface::setShowCharacters(bool on) {
   update();
 }
 
+void LevelSurface::showChange(const LevelRecord& before) {
+  const LevelRecord& now = m_state.WorkLevel;
+  LevelRecord boardOnly = before;
+  boardOnly.board = now.board;
+  if (boardOnly != now) {
+    update();  // schemes or start cells: the whole picture may change
+    return;
+  }
+  // A painted cell repaints only itself.
+  QRegion cells;
+  for (int y = 0; y < kGridSize; ++y) {
+    for (int x = 0; x < kGridSize; ++x) {
+      if (before.cell(x, y) != now.cell(x, y)) cells += QRect(kCellPixels * x, kCellPixels * y, kCellPixels, kCellPixels);
+    }
+  }
+  if (!cells.isEmpty()) update(cells);
+}
+
 void LevelSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setClipRegion(event->region());
@@ -40,6 +59,16 @@ void LevelSurface::mouseMoveEvent(QMouseEvent* event) {
   const QPointF p = event->position();
   emit cellMoved(CellIndexOf(p.x()), CellIndexOf(p.y()));
   event->accept();
+}
+
+void LevelSurface::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->buttons() == Qt::NoButton) emit buttonsReleased();
+  event->accept();
+}
+
+void LevelSurface::leaveEvent(QEvent* event) {
+  emit pointerLeft();
+  QWidget::leaveEvent(event);
 }
 
 }  // namespace gv

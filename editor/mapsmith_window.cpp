@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
@@ -22,7 +23,9 @@
 #include "editor/item_prop.h"
 #include "editor/level_commands.h"
 #include "editor/level_prop.h"
+#include "editor/property_window.h"
 #include "editor/level_surface.h"
+#include "shared/levelfile/game_refusals.h"
 #include "shared/levelfile/level_file.h"
 #include "shared/pictures/picture_library.h"
 
@@ -78,6 +81,8 @@ frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QW
   createToolBar();
   createCentralWidgets();
   createStatusBar();
+  connect(&m_history, &LevelHistory::levelChanged, this, &frmMapsmith::workLevelChanged);
+  connect(&m_history, &LevelHistory::surfaceStateChanged, this, &frmMapsmith::showSurfaceState);
   // A fixed single border: the window keeps the size its parts need.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -99,6 +104,14 @@ void frmMapsmith::createActions() {
   };
   exitAction = make("exit", "&Exit");
   connect(exitAction, &QAction::triggered, this, &QWidget::close);
+
+  // Qt's undo actions name the step: "&Undo Spread Food".
+  editUndo = m_history.stack()->createUndoAction(this, "&Undo");
+  editUndo->setObjectName("editUndo");
+  editUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  editRedo = m_history.stack()->createRedoAction(this, "&Redo");
+  editRedo->setObjectName("editRedo");
+  editRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
   lvlSelect = make("lvlSelect", "&Select");
   connect(lvlSelect, &QAction::triggered, this, &frmMapsmith::lvlSelectClick);
@@ -128,6 +141,8 @@ void frmMapsmith::createActions() {
   NoClickAid = make("NoClickAid", "&No-Click Aid");
   NoClickAid->setCheckable(true);
   NoClickAid->setShortcut(QKeySequence(Qt::Key_F8));
+  // A run of No-Click Aid painting ends when the aid is turned off or on.
+  connect(NoClickAid, &QAction::toggled, this, [this] { m_gesture = 0; });
 
   struct Spread {
     const char* name;
@@ -154,6 +169,10 @@ void frmMapsmith::createMenus() {
   };
   file = menu(nullptr, "file", "&File");
   file->addAction(exitAction);
+
+  edit = menu(nullptr, "edit", "&Edit");
+  edit->addAction(editUndo);
+  edit->addAction(editRedo);
 
   mnuLevel = menu(nullptr, "mnuLevel", "&Level");
   mnuLevel->addAction(lvlSelect);
@@ -239,6 +258,14 @@ void frmMapsmith::createCentralWidgets() {
   lvlSurface->move(128, 10);
   connect(lvlSurface, &LevelSurface::cellPressed, this, &frmMapsmith::surfaceCellPressed);
   connect(lvlSurface, &LevelSurface::cellMoved, this, &frmMapsmith::surfaceCellMoved);
+  // A press-and-drag ends with the last button; a No-Click Aid run where the pointer leaves the
+  // surface, or with the aid turned off.
+  connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] {
+    if (!NoClickAid->isChecked()) m_gesture = 0;
+  });
+  connect(lvlSurface, &LevelSurface::pointerLeft, this, [this] {
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) m_gesture = 0;
+  });
   connect(showChar, &QAction::toggled, lvlSurface, &LevelSurface::setShowCharacters);
 
   setCentralWidget(central);
@@ -253,6 +280,16 @@ void frmMapsmith::createStatusBar() {
   m_positionPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   m_positionPanel->setMinimumWidth(50);
   statusBar()->addWidget(m_positionPanel);
+  m_surfacePanel = new QLabel(this);
+  m_surfacePanel->setObjectName("Panel2");
+  m_surfacePanel->setToolTip("The level on the surface, and whether it has changes that are not in the level file");
+  m_surfacePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statusBar()->addWidget(m_surfacePanel, 1);
+  showSurfaceState();
+}
+
+void frmMapsmith::showSurfaceState() {
+  m_surfacePanel->setText(FromStd(SurfaceStatusText(m_history.originLevel(), m_history.isModified())));
 }
 
 std::optional<QString> frmMapsmith::Start() {
@@ -271,12 +308,21 @@ std::optional<QString> frmMapsmith::Start() {
 }
 
 FileStatus frmMapsmith::LoadLevelList() {
-  const FileResult<LevelList> list = ReadLevelList(m_state.LevelFile());
-  if (!list) return list.status;
-  m_state.ListedLevelCount = list.value.levelCount;
+  FileResult<ListedLevelFile> listed = ListedLevelFile::Read(m_state.LevelFile());
+  // Commands check against what this read found, even when it failed.
+  m_listed = listed.value;
+  if (!listed && listed.status.problem == FileProblem::Missing) {
+    // No file, no levels: the state at start-up without a file, from which Insert Below makes one.
+    m_state.ListedLevelCount = 0;
+    lvlView->clear();
+    setLevelMenuEnabled(true);
+  }
+  if (!listed) return listed.status;
+  const LevelList& list = listed.value.list();
+  m_state.ListedLevelCount = list.levelCount;
   lvlView->clear();
   QList<QTreeWidgetItem*> nodes;
-  for (const std::string& name : list.value.names) {
+  for (const std::string& name : list.names) {
     // Names are single bytes, shown as Latin-1 exactly as stored, trailing blanks included.
     auto* node = new QTreeWidgetItem(QStringList{QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))});
     node->setToolTip(0, node->text(0).trimmed());
@@ -284,7 +330,20 @@ FileStatus frmMapsmith::LoadLevelList() {
   }
   lvlView->addTopLevelItems(nodes);
   setLevelMenuEnabled(false);
+  tellGameRefusals();
   return FileStatus::Ok();
+}
+
+void frmMapsmith::tellGameRefusals() {
+  const std::vector<std::string> refusals = GameRefusals(m_listed.header(), m_listed.fileSize());
+  // Once: the same problems are not told again at every rebuild of the list.
+  if (refusals == m_toldRefusals) return;
+  m_toldRefusals = refusals;
+  if (refusals.empty()) return;
+  QString text = "The game will not play all levels of " + FromStd(m_listed.file().string()) + ":\n";
+  for (const std::string& reason : refusals) text += "\n" + FromStd(reason);
+  text += "\n\nThe list shows the file as it is; Mapsmith changes only a level's record and the count.";
+  m_dialogs.inform(this, kMapsmithTitle, text);
 }
 
 int frmMapsmith::SelectedLevelNumber() const {
@@ -317,69 +376,91 @@ void frmMapsmith::lvlSaveClick() {
 
 bool frmMapsmith::LoadLevelToSurface(int n) {
   if (n == 0) {
-    m_state.WorkLevel = BlankLevel();
+    m_history.Load(FromStd(SelectStepName(0)), BlankLevel(), 0);
   } else {
     if (n < 1 || n > m_state.ListedLevelCount) return false;
-    const FileResult<LevelRecord> level = ReadLevelRecord(m_state.LevelFile(), n);
-    if (!level) {
-      reportCommandFailure(QStringLiteral("Level %1 could not be loaded.").arg(n), level.status,
-                           "The surface still shows your current work.");
+    const FileResult<LevelRecord> level = m_listed.ReadLevel(n);
+    const QString what = QStringLiteral("Level %1 could not be loaded.").arg(n);
+    const QString unchanged = "The surface still shows your current work.";
+    if (level.status.problem == FileProblem::Changed || level.status.problem == FileProblem::Vanished) {
+      reportFileChanged(what, level.status, unchanged);
       return false;
     }
-    m_state.WorkLevel = level.value;
+    if (!level) {
+      reportCommandFailure(what, level.status, unchanged);
+      return false;
+    }
+    m_history.Load(FromStd(SelectStepName(n)), level.value, n);
   }
-  lvlSurface->update();
   if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
+  return true;
+}
+
+bool frmMapsmith::finishCommand(const FileStatus& status, const QString& failed, const QString& unchanged,
+                                const QString& done) {
+  if (status.problem == FileProblem::Changed || status.problem == FileProblem::Vanished) {
+    reportFileChanged(failed, status, unchanged);
+    return false;
+  }
+  if (!status) {
+    reportCommandFailure(failed, status, unchanged);
+    return false;
+  }
+  if (const FileStatus list = LoadLevelList(); !list) reportCommandFailure(done, list, {});
   return true;
 }
 
 void frmMapsmith::SaveLevel() {
   const int s = SelectedLevelNumber();
   if (s == 0) return;
-  const FileStatus status = gv::SaveLevel(m_state.LevelFile(), s, m_state.WorkLevel, m_faults);
-  if (!status) {
-    reportCommandFailure(QStringLiteral("Level %1 was not saved.").arg(s), status,
-                         "The level file is unchanged; your work is still on the surface.");
-    return;
-  }
-  if (const FileStatus list = LoadLevelList(); !list) {
-    reportCommandFailure("The level was saved, but the level list could not be read again.", list, {});
-  }
+  const FileStatus status = m_listed.SaveLevel(s, m_state.WorkLevel, m_faults);
+  if (status) m_history.Saved(s);
+  finishCommand(status, QStringLiteral("Level %1 was not saved.").arg(s),
+                "Nothing was written; your work is still on the surface.",
+                "The level was saved, but the level list could not be read again.");
 }
 
 void frmMapsmith::InsertLevel(bool above) {
   const int s = SelectedLevelNumber();
   const auto p = InsertPosition(s, above);
   if (!p) return;
-  const FileStatus status = gv::InsertLevel(m_state.LevelFile(), *p, BlankLevel(), m_faults);
-  if (!status) {
-    reportCommandFailure(QStringLiteral("No level was inserted as level %1.").arg(*p), status,
-                         "The level file and the list are unchanged.");
-    return;
-  }
-  if (const FileStatus list = LoadLevelList(); !list) {
-    reportCommandFailure("The level was inserted, but the level list could not be read again.", list, {});
-  }
+  const FileStatus status = m_listed.InsertLevel(*p, BlankLevel(), m_faults);
+  if (status) m_history.Renumber([p = *p](int n) { return n >= p ? n + 1 : n; });
+  finishCommand(status, QStringLiteral("No level was inserted as level %1.").arg(*p),
+                "The level file and the list are unchanged.",
+                "The level was inserted, but the level list could not be read again.");
 }
 
 void frmMapsmith::DeleteLevel() {
   const int s = SelectedLevelNumber();
   if (s == 0) return;
-  const FileStatus status = gv::DeleteLevel(m_state.LevelFile(), s, m_faults);
-  if (!status) {
-    reportCommandFailure(QStringLiteral("Level %1 was not deleted.").arg(s), status,
-                         "The level file and the list are unchanged.");
-    return;
-  }
-  if (const FileStatus list = LoadLevelList(); !list) {
-    reportCommandFailure("The level was deleted, but the level list could not be read again.", list, {});
-  }
+  // A level deleted cannot be undone: the question comes first, with No as its default.
+  if (!m_dialogs.confirmLoss(this, kDeleteQuestionTitle, FromStd(DeleteQuestion(s)))) return;
+  const FileStatus status = m_listed.DeleteLevel(s, m_faults);
+  if (status) m_history.Renumber([s](int n) { return n == s ? 0 : n > s ? n - 1 : n; });
+  finishCommand(status, QStringLiteral("Level %1 was not deleted.").arg(s),
+                "The level file and the list are unchanged.",
+                "The level was deleted, but the level list could not be read again.");
 }
 
 void frmMapsmith::reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged) {
   QString text = what + "\n\n" + FromStd(status.Message());
   if (!unchanged.isEmpty()) text += "\n\n" + unchanged;
   m_dialogs.warn(this, kMapsmithTitle, text);
+}
+
+void frmMapsmith::reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged) {
+  reportCommandFailure(what, status, unchanged + "\n\nThe list now shows the level file as it is.");
+  if (const FileStatus list = LoadLevelList(); !list && list.problem != FileProblem::Missing) {
+    reportCommandFailure("The level list could not be read again.", list, {});
+  }
+  // The surface counts as saved only while the file still holds it where it came from.
+  const int origin = m_history.originLevel();
+  if (!m_history.isModified() && origin > 0) {
+    const FileResult<LevelRecord> stored =
+        origin <= m_state.ListedLevelCount ? m_listed.ReadLevel(origin) : FileResult<LevelRecord>{};
+    if (!stored || origin > m_state.ListedLevelCount || stored.value != m_state.WorkLevel) m_history.ForgetSaved();
+  }
 }
 
 void frmMapsmith::reportPictureFailure(const std::string& error) {
@@ -418,29 +499,52 @@ QImage frmMapsmith::ToolPicture(int k) const {
   return m_toolPictures[static_cast<std::size_t>(k - 1)];
 }
 
-void frmMapsmith::surfaceCellPressed(int x, int y) { paintCell(x, y); }
+void frmMapsmith::surfaceCellPressed(int x, int y) {
+  // A press starts a step that its drag continues; under No-Click Aid it goes on with the run.
+  if (!NoClickAid->isChecked() || m_gesture == 0) m_gesture = m_history.NewGesture();
+  paintCell(x, y, m_gesture);
+}
 
 void frmMapsmith::surfaceCellMoved(int x, int y) {
-  if (NoClickAid->isChecked()) paintCell(x, y);
+  if (NoClickAid->isChecked()) {
+    if (m_gesture == 0) m_gesture = m_history.NewGesture();
+    paintCell(x, y, m_gesture);
+  }
   m_positionPanel->setText(FromStd(CellPositionText(x, y)));
 }
 
-void frmMapsmith::paintCell(int x, int y) {
-  if (SetBoardCell(m_state.WorkLevel, x, y, m_state.CurrentTool)) {
-    lvlSurface->update(QRect(kCellPixels * x, kCellPixels * y, kCellPixels, kCellPixels));
-  }
+void frmMapsmith::paintCell(int x, int y, GestureId gesture) {
+  const std::int16_t tool = m_state.CurrentTool;
+  m_history.Change(FromStd(PaintStepName(tool)), [=](LevelRecord& level) { SetBoardCell(level, x, y, tool); }, gesture);
 }
 
 void frmMapsmith::spread(std::int16_t code) {
-  SpreadBoard(m_state.WorkLevel, code);
-  lvlSurface->update();
+  m_history.Change(FromStd(SpreadStepName(code)), [code](LevelRecord& level) { SpreadBoard(level, code); });
+}
+
+void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
+  lvlSurface->showChange(before);
+  if (kind != LevelChangeKind::History) return;
+  // Undo and Redo: the tools and every open window show the level as it is now. (A Select leaves
+  // the property windows as they are, and the scheme window refreshes after its own picks.)
+  if (before.schemes != m_state.WorkLevel.schemes) {
+    if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
+    if (m_schemeWindow) m_schemeWindow->showLevel();
+  }
+  for (PropertyWindow* window : propertyWindows()) {
+    if (window) window->showLevel();
+  }
+}
+
+std::array<PropertyWindow*, 4> frmMapsmith::propertyWindows() const {
+  return {m_gobProp.data(), m_ghostProp.data(), m_itemProp.data(), m_levelProp.data()};
 }
 
 template <class Window>
 void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
   if (!window) {
-    window = new Window(m_state, this);
-    connect(window, &PropertyWindow::levelChanged, lvlSurface, qOverload<>(&QWidget::update));
+    window = new Window(m_state, m_history, this);
+    window->useEditActions({editUndo, editRedo});
   }
   window->show();
   window->raise();
@@ -450,16 +554,30 @@ void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
 void frmMapsmith::openSchemes() {
   if (!m_schemeWindow) {
     SchemeWindowHost host{[this] { return RefreshToolbarImages(); }, [this](int k) { return ToolPicture(k); }};
-    m_schemeWindow = new frmMapsmithSchemes(m_state, std::move(host), m_dialogs, this);
-    connect(m_schemeWindow, &frmMapsmithSchemes::levelChanged, lvlSurface, qOverload<>(&QWidget::update));
+    m_schemeWindow = new frmMapsmithSchemes(m_state, m_history, std::move(host), m_dialogs, this);
+    m_schemeWindow->addActions({editUndo, editRedo});
   }
   m_schemeWindow->show();
   m_schemeWindow->raise();
   m_schemeWindow->activateWindow();
 }
 
+bool frmMapsmith::surfaceHasUnsavedWork() {
+  if (m_history.isModified()) return true;
+  // Saved, unless another program has since changed the level it was saved to.
+  const int origin = m_history.originLevel();
+  if (origin == 0) return false;
+  const FileResult<LevelRecord> stored = ReadLevel(m_state.LevelFile(), origin);
+  return !stored || stored.value != m_state.WorkLevel;
+}
+
 void frmMapsmith::closeEvent(QCloseEvent* event) {
-  // Closing the main window ends the program: every other window closes with it, with no question.
+  if (surfaceHasUnsavedWork() &&
+      !m_dialogs.confirmLoss(this, kExitQuestionTitle, FromStd(ExitQuestion(m_history.originLevel())))) {
+    event->ignore();
+    return;
+  }
+  // Closing the main window ends the program: every other window closes with it.
   for (QWidget* tool : std::initializer_list<QWidget*>{m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow}) {
     if (tool) tool->close();
   }

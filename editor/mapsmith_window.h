@@ -7,12 +7,15 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
 #include "editor/mapsmith_state.h"
+#include "editor/undo_commands.h"
 #include "shared/levelfile/atomic_file.h"
 #include "shared/levelfile/file_status.h"
+#include "shared/levelfile/level_file.h"
 
 class QAction;
 class QLabel;
@@ -24,6 +27,7 @@ class QTreeWidgetItem;
 namespace gv {
 
 class LevelSurface;
+class PropertyWindow;
 class GobProp;
 class GhostProp;
 class ItemProp;
@@ -43,7 +47,9 @@ public:
   std::optional<QString> Start();
 
   // The storage commands (the Level menu) and what they build on.
-  /// Rebuilds the list from the file and disables the Level menu; on failure nothing changes.
+  /// Rebuilds the list from the file and disables the Level menu. A missing file gives an empty
+  /// list with the menu enabled, so that Insert Below can create it; on any other failure nothing
+  /// changes.
   FileStatus LoadLevelList();
   /// The position (from 1) of the selected level, 0 when none is selected.
   int SelectedLevelNumber() const;
@@ -61,6 +67,8 @@ public:
   QImage ToolPicture(int k) const;
 
   MapsmithState& state() { return m_state; }
+  /// The undo history of the working level and where the surface came from.
+  LevelHistory& history() { return m_history; }
   const SchemePictures& schemePictures() const { return m_schemes; }
   /// Test hook: makes steps of the level file's atomic writes fail.
   void setWriteFaults(AtomicWriteFaults faults) { m_faults = std::move(faults); }
@@ -75,23 +83,39 @@ private:
   void createCentralWidgets();
   void createStatusBar();
 
+  void workLevelChanged(const LevelRecord& before, LevelChangeKind kind);
+  void showSurfaceState();
+  // After a command found the file changed by another program: says so and lists the file anew.
+  void reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged);
+  // A command's outcome: on success the list is rebuilt; a file changed by another program is told
+  // and listed anew; any other failure is told and changes nothing. True on success.
+  bool finishCommand(const FileStatus& status, const QString& failed, const QString& unchanged, const QString& done);
+  void tellGameRefusals();
+  // True when closing now would lose work that is not in the file.
+  bool surfaceHasUnsavedWork();
+
   void setLevelMenuEnabled(bool enabled);
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
   void surfaceCellPressed(int x, int y);
   void surfaceCellMoved(int x, int y);
-  void paintCell(int x, int y);
+  void paintCell(int x, int y, GestureId gesture);
   void spread(std::int16_t code);
   void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
   void reportPictureFailure(const std::string& error);
   void openSchemes();
   template <class Window>
   void openPropertyWindow(QPointer<Window>& window);
+  std::array<PropertyWindow*, 4> propertyWindows() const;
 
   QString m_programFolder;
   EditorDialogs m_dialogs;
   MapsmithState m_state;
+  LevelHistory m_history{m_state};
+  ListedLevelFile m_listed;  // what the list was read from
+  std::vector<std::string> m_toldRefusals;  // what the designer was last told the game refuses
+  GestureId m_gesture = 0;  // the painting gesture under way (a press-and-drag, a No-Click Aid run)
   EditorSprites m_sprites;
   SchemePictures m_schemes;
   std::array<QImage, 5> m_toolPictures;  // SchemeList
@@ -102,8 +126,10 @@ private:
   QTreeWidget* lvlView = nullptr;
   LevelSurface* lvlSurface = nullptr;
   QLabel* m_positionPanel = nullptr;
+  QLabel* m_surfacePanel = nullptr;
 
   QMenu* file = nullptr;
+  QMenu* edit = nullptr;
   QMenu* mnuLevel = nullptr;
   QMenu* lvlInsert = nullptr;
   QMenu* view = nullptr;
@@ -112,6 +138,8 @@ private:
   QMenu* spreadMenu = nullptr;
 
   QAction* exitAction = nullptr;
+  QAction* editUndo = nullptr;
+  QAction* editRedo = nullptr;
   QAction* lvlSelect = nullptr;
   QAction* lvlSave = nullptr;
   QAction* insAbove = nullptr;

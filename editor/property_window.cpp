@@ -1,6 +1,8 @@
 #include "editor/property_window.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -10,9 +12,10 @@
 
 namespace gv {
 
-PropertyWindow::PropertyWindow(MapsmithState& state, const char* objectName, const QString& caption, QWidget* parent)
+PropertyWindow::PropertyWindow(MapsmithState& state, LevelHistory& history, const char* objectName,
+                               const QString& caption, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state) {
+      m_state(state), m_history(history) {
   setObjectName(QString::fromLatin1(objectName));
   setWindowTitle(caption);
   // Closing the window destroys it, so the next opening fills it afresh.
@@ -20,16 +23,66 @@ PropertyWindow::PropertyWindow(MapsmithState& state, const char* objectName, con
   new AccessKeys(this);
 }
 
+PropertyWindow::~PropertyWindow() {
+  // The boxes outlive this part of the window and still report their focus leaving them.
+  for (QLineEdit* box : findChildren<QLineEdit*>()) box->disconnect(this);
+}
+
 QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::function<void(std::string_view)> store) {
   auto* box = new QLineEdit(this);
   box->setObjectName(QString::fromLatin1(objectName));
   box->setFixedWidth(width);
-  connect(box, &QLineEdit::textChanged, this, [this, store = std::move(store)](const QString& text) {
+  onEdit(box, [store = std::move(store)](const QString& text) {
     const QByteArray bytes = text.toUtf8();
     store(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    emit levelChanged();
   });
   return box;
+}
+
+void PropertyWindow::onEdit(QLineEdit* box, std::function<void(const QString&)> handler) {
+  connect(box, &QLineEdit::editingFinished, this, [this, box] { m_edits.remove(box); });
+  connect(box, &QLineEdit::textChanged, this, [this, box, handler = std::move(handler)](const QString& text) {
+    if (m_showing) return;
+    m_typingBox = box;
+    handler(text);
+    m_typingBox = nullptr;
+  });
+}
+
+void PropertyWindow::store(const QString& step, const std::function<void(LevelRecord&)>& change) {
+  if (m_showing) return;
+  GestureId gesture = 0;
+  if (m_typingBox != nullptr) {
+    auto edit = m_edits.find(m_typingBox);
+    if (edit == m_edits.end()) edit = m_edits.insert(m_typingBox, m_history.NewGesture());
+    gesture = edit.value();
+  }
+  m_history.Change(step, change, gesture);
+}
+
+void PropertyWindow::showWithoutStoring(const std::function<void()>& fill) {
+  m_showing = true;
+  fill();
+  m_showing = false;
+  m_edits.clear();
+}
+
+void PropertyWindow::useEditActions(const QList<QAction*>& actions) {
+  m_editActions = actions;
+  addActions(actions);
+  for (QLineEdit* box : findChildren<QLineEdit*>()) box->installEventFilter(this);
+}
+
+bool PropertyWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (const QAction* action : m_editActions) {
+      // Left unaccepted, the key goes on to the window's Undo or Redo instead of the box.
+      if (action->shortcuts().contains(pressed)) return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void PropertyWindow::fillBox(QLineEdit* box, int value) { box->setText(QString::fromStdString(BoxText(value))); }

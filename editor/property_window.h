@@ -1,13 +1,16 @@
 #pragma once
 // The common shape of the property windows: a fixed-size tool window beside the main window that
-// writes every change straight into the working level.
+// writes every change straight into the working level, each edited box as one undo step.
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
 #include <string_view>
 
 #include "editor/mapsmith_state.h"
+#include "editor/undo_commands.h"
 
+class QAction;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -17,15 +20,28 @@ namespace gv {
 class PropertyWindow : public QWidget {
   Q_OBJECT
 public:
-  PropertyWindow(MapsmithState& state, const char* objectName, const QString& caption, QWidget* parent);
+  PropertyWindow(MapsmithState& state, LevelHistory& history, const char* objectName, const QString& caption,
+                 QWidget* parent);
+  ~PropertyWindow() override;
 
-signals:
-  /// Something of the working level changed.
-  void levelChanged();
+  /// Shows the working level's values afresh, storing nothing (after Undo and Redo).
+  virtual void showLevel() = 0;
+  /// Lets the editor's Undo and Redo keys work in this window too, also in its text boxes, which
+  /// would otherwise take them for their own undo of typing.
+  void useEditActions(const QList<QAction*>& actions);
 
 protected:
   /// A text box whose every change (typing or filling) hands its text to `store`.
   QLineEdit* numberBox(const char* objectName, int width, std::function<void(std::string_view)> store);
+  /// Hands every change of a box's text to `handler`. The changes until the box loses focus or
+  /// Return is pressed are one edit of it, stored as one undo step.
+  void onEdit(QLineEdit* box, std::function<void(const QString&)> handler);
+  /// Changes the working level as the undo step `step`, continuing the edit of the box being typed
+  /// into, if any. Nothing is stored while the window shows the level afresh.
+  void store(const QString& step, const std::function<void(LevelRecord&)>& change);
+  /// Runs `fill` with storing switched off, and starts a fresh edit in every box afterwards.
+  void showWithoutStoring(const std::function<void()>& fill);
+
   /// Sets a box's text to a number.
   static void fillBox(QLineEdit* box, int value);
   /// Fixes the window's size to what its layout needs.
@@ -36,7 +52,16 @@ protected:
   static QHBoxLayout* positionRow(const char* labelName, const char* commaName, QLineEdit* x, QLineEdit* y,
                                   QWidget* parent);
 
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   MapsmithState& m_state;
+  LevelHistory& m_history;
+
+private:
+  QHash<QObject*, GestureId> m_edits;  // the open edit of each box
+  QObject* m_typingBox = nullptr;      // the box whose change is being stored
+  bool m_showing = false;
+  QList<QAction*> m_editActions;
 };
 
 }  // namespace gv

@@ -1,4 +1,5 @@
-// Feeds arbitrary bytes as level.dat to every reader, to LoadLevel and to the writers.
+// Feeds arbitrary bytes as level.dat to every reader, to LoadLevel, to the editor's checked
+// commands and to the writers.
 
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "game/world/level/level_loader.h"
+#include "shared/levelfile/game_refusals.h"
 #include "shared/levelfile/level_file.h"
 
 namespace {
@@ -48,6 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return gv::Problem();
   });
   if (loaded.ok() && (world.gobbler.startX > 18 || world.gobbler.startY > 18)) __builtin_trap();
+
+  // The editor's view of the file: the list as read, what the game refuses in it, the checked reads.
+  const auto listed = gv::ListedLevelFile::Read(file);
+  (void)gv::GameRefusals(listed.value.header(), listed.value.fileSize());
+  (void)listed.value.ReadLevel(n);
+  if (size % 5 == 0) {
+    (void)listed.value.SaveLevel(n, gv::BlankLevel());
+    return 0;
+  }
 
   switch (size % 3) {
     case 0: (void)gv::InsertLevel(file, n); break;

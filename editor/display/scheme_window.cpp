@@ -62,10 +62,10 @@ void SchemePreview::mouseReleaseEvent(QMouseEvent* event) {
   emit clicked();
 }
 
-frmMapsmithSchemes::frmMapsmithSchemes(MapsmithState& state, SchemeWindowHost host, const EditorDialogs& dialogs,
-                                       QWidget* parent)
+frmMapsmithSchemes::frmMapsmithSchemes(MapsmithState& state, LevelHistory& history, SchemeWindowHost host,
+                                       const EditorDialogs& dialogs, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_state(state), m_host(std::move(host)), m_dialogs(dialogs) {
+      m_state(state), m_history(history), m_host(std::move(host)), m_dialogs(dialogs) {
   setObjectName("frmMapsmithSchemes");
   setWindowTitle("Set Schemes...");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -113,20 +113,30 @@ frmMapsmithSchemes::frmMapsmithSchemes(MapsmithState& state, SchemeWindowHost ho
   connect(schWall2, &SchemePreview::clicked, this, [this] { PickScheme(SchemeSlot::Wall2); });
 
   // Load: the background file of the current scheme, the three tool pictures, the dialog's folder.
-  const std::string backName = "schemes\\" + std::to_string(m_state.WorkLevel.schemes.background) + "_back.bmp";
-  const auto backFile = ResolvePictureName(m_state.ImageFolder, backName);
-  QImage back = backFile ? ReadPictureFile(FromPath(*backFile)) : QImage();
+  const QImage back = backgroundPicture();
   schBack->setPicture(back);
   showToolPictures();
   const auto schemesFolder = SchemeFolder(m_state.ImageFolder);
   m_startFolder = QDir::cleanPath(FromPath(schemesFolder)) + "/";
   if (back.isNull()) {
     // Shown once the window is on screen, so the message stands in front of it.
+    const std::string backName = "schemes\\" + std::to_string(m_state.WorkLevel.schemes.background) + "_back.bmp";
     const QString text = QStringLiteral("The background picture %1 of this level could not be loaded from %2.\n\n"
                                         "The preview stays empty; click it to choose another background.")
                              .arg(QString::fromStdString(backName), FromPath(m_state.ImageFolder));
     QMetaObject::invokeMethod(this, [this, text] { m_dialogs.warn(this, kMapsmithTitle, text); }, Qt::QueuedConnection);
   }
+}
+
+QImage frmMapsmithSchemes::backgroundPicture() const {
+  const std::string backName = "schemes\\" + std::to_string(m_state.WorkLevel.schemes.background) + "_back.bmp";
+  const auto backFile = ResolvePictureName(m_state.ImageFolder, backName);
+  return backFile ? ReadPictureFile(FromPath(*backFile)) : QImage();
+}
+
+void frmMapsmithSchemes::showLevel() {
+  schBack->setPicture(backgroundPicture());
+  showToolPictures();
 }
 
 void frmMapsmithSchemes::showToolPictures() {
@@ -143,15 +153,17 @@ void frmMapsmithSchemes::PickScheme(SchemeSlot slot) {
   const auto number = PickedSchemeNumber(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), slot);
   if (!number) return;
 
-  SchemeSet& schemes = m_state.WorkLevel.schemes;
   const auto value = static_cast<std::uint8_t>(*number);
-  switch (slot) {
-    case SchemeSlot::Background: schemes.background = value; break;
-    case SchemeSlot::Food: schemes.food = value; break;
-    case SchemeSlot::Wall1: schemes.wall1 = value; break;
-    case SchemeSlot::Wall2: schemes.wall2 = value; break;
-  }
-  emit levelChanged();
+  static constexpr const char* kSteps[] = {"Background Scheme", "Food Scheme", "Wall 1 Scheme", "Wall 2 Scheme"};
+  m_history.Change(kSteps[static_cast<int>(slot)], [&](LevelRecord& level) {
+    SchemeSet& schemes = level.schemes;
+    switch (slot) {
+      case SchemeSlot::Background: schemes.background = value; break;
+      case SchemeSlot::Food: schemes.food = value; break;
+      case SchemeSlot::Wall1: schemes.wall1 = value; break;
+      case SchemeSlot::Wall2: schemes.wall2 = value; break;
+    }
+  });
 
   const std::string error = m_host.RefreshToolbarImages();
   if (!error.empty()) {

@@ -10,6 +10,7 @@
 #include "editor/display/scheme_pick.h"
 #include "editor/editor_dialogs.h"
 #include "editor/mapsmith_state.h"
+#include "editor/undo_commands.h"
 
 class QLabel;
 class QPushButton;
@@ -47,7 +48,8 @@ private:
 class frmMapsmithSchemes : public QWidget {
   Q_OBJECT
 public:
-  frmMapsmithSchemes(MapsmithState& state, SchemeWindowHost host, const EditorDialogs& dialogs, QWidget* parent);
+  frmMapsmithSchemes(MapsmithState& state, LevelHistory& history, SchemeWindowHost host, const EditorDialogs& dialogs,
+                     QWidget* parent);
 
   /// The click of one preview: choose a file and, when its name fits, set that scheme byte.
   void PickScheme(SchemeSlot slot);
@@ -55,13 +57,16 @@ public:
   /// The folder the file dialog starts in.
   QString startFolder() const { return m_startFolder; }
 
-signals:
-  void levelChanged();
+  /// Shows the working level's schemes afresh (after Undo and Redo).
+  void showLevel();
 
 private:
   void showToolPictures();
+  // The background picture of the working level's scheme number; null when it cannot be loaded.
+  QImage backgroundPicture() const;
 
   MapsmithState& m_state;
+  LevelHistory& m_history;
   SchemeWindowHost m_host;
   const EditorDialogs& m_dialogs;
   QString m_startFolder;

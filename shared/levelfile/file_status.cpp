@@ -17,6 +17,13 @@ std::string FileStatus::Message() const {
     case FileProblem::NoSuchLevel: text = "The file " + file + " has no such level."; break;
     case FileProblem::ReadFailed: text = "The file " + file + " could not be read."; break;
     case FileProblem::WriteFailed: text = "The file " + file + " could not be written."; break;
+    case FileProblem::Locked: text = "The file " + file + " is locked by another program, which does not let go of it."; break;
+    case FileProblem::Changed:
+      text = "Another program changed the file " + file + " after the level list was read.";
+      break;
+    case FileProblem::Vanished:
+      text = "The file " + file + " no longer exists: another program deleted or moved it after the level list was read.";
+      break;
   }
   if (!detail.empty()) text += " (" + detail + ")";
   return text;

@@ -16,6 +16,9 @@ enum class FileProblem {
   NoSuchLevel,       // the level number is not among the file's levels
   ReadFailed,        // any other error while reading
   WriteFailed,       // any other error while writing (disk full, rename refused, ...)
+  Locked,            // another program holds the file's lock and does not let go of it
+  Changed,           // the file is no longer the one the level list was read from
+  Vanished,          // the file existed when the level list was read and is gone now
 };
 
 struct FileStatus {

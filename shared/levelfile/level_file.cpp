@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "shared/levelfile/descriptor.h"
 
 namespace gv {
 namespace {
@@ -69,26 +72,12 @@ FileStatus NoSuchLevel(const fs::path& file, int n, int count) {
 // The whole file in memory, edited record by record and then written back atomically.
 class FileImage {
 public:
-  // Loads the file; a missing or empty file gives an empty image when `createWhenMissing`.
-  static FileResult<FileImage> Load(const fs::path& file, bool createWhenMissing) {
-    FileResult<FileImage> result;
-    result.value.m_path = file;
-    auto bytes = ReadWholeFile(file);
-    if (!bytes.ok()) {
-      if (bytes.status.problem == FileProblem::Missing && createWhenMissing) return result;
-      result.status = bytes.status;
-      return result;
-    }
-    result.value.m_bytes = std::move(bytes.value);
-    if (!result.value.m_bytes.empty() && result.value.m_bytes.size() < kRecordSize) {
-      result.status = FileStatus::Fail(FileProblem::ShortFile, file, "the header is incomplete");
-    }
-    return result;
+  FileImage(fs::path path, std::vector<std::uint8_t> bytes) : m_path(std::move(path)), m_bytes(std::move(bytes)) {
+    // A file without its header (missing or empty) is made with the game's, as delivered files are.
+    if (m_bytes.empty()) SetHeader(MakeGameHeader(0));
   }
 
-  // A file without its header (missing or empty) reads as an all-zero header, as a fresh file would.
   LevelFileHeader Header() const {
-    if (m_bytes.empty()) return LevelFileHeader{};
     return DecodeHeader(std::span<const std::uint8_t, kRecordSize>(m_bytes.data(), kRecordSize));
   }
   void SetHeader(const LevelFileHeader& header) { Put(1, EncodeHeader(header)); }
@@ -106,7 +95,7 @@ public:
     std::copy(bytes.begin(), bytes.end(), m_bytes.begin() + static_cast<std::ptrdiff_t>(RecordOffset(record)));
   }
 
-  FileStatus Commit(const AtomicWriteFaults& faults) const { return WriteFileAtomically(m_path, m_bytes, faults); }
+  const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
 
   // Levels first..last must all be present for records to be moved.
   FileStatus RequireLevels(int first, int last) const {
@@ -123,6 +112,104 @@ private:
   fs::path m_path;
   std::vector<std::uint8_t> m_bytes;
 };
+
+// Every list needs at most the header and 32767 levels.
+constexpr std::size_t kListBytes = kRecordSize * (32767 + 1);
+
+// The names of levels 1..count as a list shows them: a level beyond the end of the file is blank.
+std::vector<std::string> NamesOf(std::span<const std::uint8_t> bytes) {
+  std::vector<std::string> names;
+  if (bytes.size() < kRecordSize) return names;
+  const int count = DecodeHeader(bytes.first<kRecordSize>()).levelCount;
+  names.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int k = 1; k <= count; ++k) {
+    const std::size_t offset = RecordOffset(k + 1);
+    if (bytes.size() < offset + kRecordSize) {
+      names.resize(static_cast<std::size_t>(count), std::string(kTextFieldSize, ' '));
+      break;
+    }
+    names.push_back(FieldText(DecodeLevel(bytes.subspan(offset).first<kRecordSize>()).name));
+  }
+  return names;
+}
+
+LevelFileSnapshot SnapshotOf(const FileIdentity& identity, std::span<const std::uint8_t> bytes) {
+  LevelFileSnapshot snapshot;
+  snapshot.exists = true;
+  snapshot.identity = identity;
+  const std::size_t headerSize = std::min(bytes.size(), kRecordSize);
+  snapshot.header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(headerSize));
+  snapshot.names = NamesOf(bytes);
+  return snapshot;
+}
+
+FileIdentity IdentityOf(const struct stat& info) {
+  return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+// One read-modify-write of the whole file, under its lock from the first read to the last write.
+// With `listed`, the file must still be the one that snapshot describes. `edit` changes the image;
+// a missing file is created when `createWhenMissing`.
+FileStatus Transact(const fs::path& file, const LevelFileSnapshot* listed, bool createWhenMissing,
+                    const AtomicWriteFaults& faults, const std::function<FileStatus(FileImage&)>& edit) {
+  auto lock = FileLock::Acquire(file);
+  if (!lock.ok()) {
+    if (lock.status.problem != FileProblem::Missing) return lock.status;
+    if (listed && listed->exists) return FileStatus::Fail(FileProblem::Vanished, file);
+    if (!createWhenMissing) return lock.status;
+    // Nothing to lock: creating fails rather than replace a file that appears meanwhile.
+    FileImage image(file, {});
+    if (FileStatus edited = edit(image); !edited) return edited;
+    return CreateFileAtomically(file, image.bytes(), faults);
+  }
+  if (listed && !listed->exists) {
+    return FileStatus::Fail(FileProblem::Changed, file, "another program created it meanwhile");
+  }
+  auto bytes = ReadOpenFileStart(lock.value.descriptor(), file, kMaxWholeFileSize, /*mustFit=*/true);
+  if (!bytes.ok()) return bytes.status;
+  if (listed && SnapshotOf(lock.value.identity(), bytes.value) != *listed) {
+    return FileStatus::Fail(FileProblem::Changed, file);
+  }
+  if (!bytes.value.empty() && bytes.value.size() < kRecordSize) {
+    return FileStatus::Fail(FileProblem::ShortFile, file, "the header is incomplete");
+  }
+  FileImage image(file, std::move(bytes.value));
+  if (FileStatus edited = edit(image); !edited) return edited;
+  return WriteFileAtomically(file, image.bytes(), faults);
+}
+
+FileStatus SaveInto(FileImage& f, const fs::path& file, int n, const LevelRecord& level) {
+  if (n < 1) return FileStatus::Fail(FileProblem::NoSuchLevel, file, "level " + std::to_string(n) + " requested");
+  f.Put(n + 1, EncodeLevel(level));
+  return FileStatus::Ok();
+}
+
+FileStatus InsertInto(FileImage& f, const fs::path& file, int p, const LevelRecord& level) {
+  LevelFileHeader header = f.Header();
+  const int c = header.levelCount;
+  if (c >= 32767) return FileStatus::Fail(FileProblem::CountFull, file);
+  const int oldCount = std::max(c, 0);
+  if (p < 1 || p > oldCount + 1) return NoSuchLevel(file, p, c);
+  if (FileStatus present = f.RequireLevels(p, c); !present) return present;
+
+  header.levelCount = static_cast<std::int16_t>(c + 1);
+  f.SetHeader(header);
+  for (int k = c; k >= p; --k) f.Put(k + 2, f.Get(k + 1));  // the last level moves first
+  f.Put(p + 1, EncodeLevel(level));
+  return FileStatus::Ok();
+}
+
+FileStatus DeleteFrom(FileImage& f, const fs::path& file, int s) {
+  LevelFileHeader header = f.Header();
+  const int c = header.levelCount;
+  if (s < 1 || s > c) return NoSuchLevel(file, s, c);
+  if (FileStatus present = f.RequireLevels(s, c); !present) return present;
+
+  header.levelCount = static_cast<std::int16_t>(c - 1);
+  f.SetHeader(header);
+  for (int k = s + 1; k <= c; ++k) f.Put(k, f.Get(k + 1));
+  return FileStatus::Ok();
+}
 
 }  // namespace
 
@@ -207,43 +294,114 @@ FileResult<LevelList> ReadLevelList(const fs::path& file) {
 
 FileStatus SaveLevel(const fs::path& file, int n, const LevelRecord& level, const AtomicWriteFaults& faults) {
   if (n < 1) return FileStatus::Fail(FileProblem::NoSuchLevel, file, "level " + std::to_string(n) + " requested");
-  auto image = FileImage::Load(file, /*createWhenMissing=*/true);
-  if (!image.ok()) return image.status;
-  image.value.Put(n + 1, EncodeLevel(level));
-  return image.value.Commit(faults);
+  return Transact(file, nullptr, /*createWhenMissing=*/true, faults,
+                  [&](FileImage& f) { return SaveInto(f, file, n, level); });
 }
 
 FileStatus InsertLevel(const fs::path& file, int p, const LevelRecord& level, const AtomicWriteFaults& faults) {
-  auto image = FileImage::Load(file, /*createWhenMissing=*/true);
-  if (!image.ok()) return image.status;
-  FileImage& f = image.value;
-  LevelFileHeader header = f.Header();
-  const int c = header.levelCount;
-  if (c >= 32767) return FileStatus::Fail(FileProblem::CountFull, file);
-  const int oldCount = std::max(c, 0);
-  if (p < 1 || p > oldCount + 1) return NoSuchLevel(file, p, c);
-  if (FileStatus present = f.RequireLevels(p, c); !present) return present;
-
-  header.levelCount = static_cast<std::int16_t>(c + 1);
-  f.SetHeader(header);
-  for (int k = c; k >= p; --k) f.Put(k + 2, f.Get(k + 1));  // the last level moves first
-  f.Put(p + 1, EncodeLevel(level));
-  return f.Commit(faults);
+  return Transact(file, nullptr, /*createWhenMissing=*/true, faults,
+                  [&](FileImage& f) { return InsertInto(f, file, p, level); });
 }
 
 FileStatus DeleteLevel(const fs::path& file, int s, const AtomicWriteFaults& faults) {
-  auto image = FileImage::Load(file, /*createWhenMissing=*/false);
-  if (!image.ok()) return image.status;
-  FileImage& f = image.value;
-  LevelFileHeader header = f.Header();
-  const int c = header.levelCount;
-  if (s < 1 || s > c) return NoSuchLevel(file, s, c);
-  if (FileStatus present = f.RequireLevels(s, c); !present) return present;
+  return Transact(file, nullptr, /*createWhenMissing=*/false, faults, [&](FileImage& f) { return DeleteFrom(f, file, s); });
+}
 
-  header.levelCount = static_cast<std::int16_t>(c - 1);
-  f.SetHeader(header);
-  for (int k = s + 1; k <= c; ++k) f.Put(k, f.Get(k + 1));
-  return f.Commit(faults);
+FileResult<ListedLevelFile> ListedLevelFile::Read(const fs::path& file) {
+  FileResult<ListedLevelFile> result;
+  ListedLevelFile& listed = result.value;
+  listed.m_file = file;
+  // Non-blocking, so that a fifo in the file's place cannot hang the program.
+  Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (!fd.valid()) {
+    result.status = StatusFromErrno(errno, FileProblem::ReadFailed, file);
+    listed.m_snapshot.exists = result.status.problem != FileProblem::Missing;
+    return result;
+  }
+  listed.m_snapshot.exists = true;
+  if (::fstat(fd.get(), &info) == 0) {
+    listed.m_snapshot.identity = IdentityOf(info);
+    listed.m_fileSize = static_cast<std::uintmax_t>(info.st_size);
+  }
+  auto bytes = ReadOpenFileStart(fd.get(), file, kListBytes, /*mustFit=*/false);
+  if (!bytes.ok()) {
+    result.status = bytes.status;
+    return result;
+  }
+  listed.m_snapshot = SnapshotOf(listed.m_snapshot.identity, bytes.value);
+  if (bytes.value.size() < kRecordSize) {
+    result.status = FileStatus::Fail(FileProblem::ShortFile, file, "the header is incomplete");
+    return result;
+  }
+  listed.m_list.levelCount = DecodeHeader(std::span<const std::uint8_t>(bytes.value).first<kRecordSize>()).levelCount;
+  listed.m_list.names = listed.m_snapshot.names;
+  return result;
+}
+
+LevelFileHeader ListedLevelFile::header() const {
+  if (m_snapshot.header.size() < kRecordSize) return {};
+  return DecodeHeader(std::span<const std::uint8_t>(m_snapshot.header).first<kRecordSize>());
+}
+
+FileResult<LevelRecord> ListedLevelFile::ReadLevel(int n) const {
+  FileResult<LevelRecord> result;
+  if (n < 1) {
+    result.status = FileStatus::Fail(FileProblem::NoSuchLevel, m_file, "level " + std::to_string(n) + " requested");
+    return result;
+  }
+  // No lock: every writer replaces the file whole, so one open reads one version of it.
+  Descriptor fd(::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (!fd.valid()) {
+    result.status = StatusFromErrno(errno, FileProblem::ReadFailed, m_file);
+    if (result.status.problem == FileProblem::Missing) {
+      result.status = m_snapshot.exists ? FileStatus::Fail(FileProblem::Vanished, m_file) : result.status;
+    }
+    return result;
+  }
+  if (!m_snapshot.exists) {
+    result.status = FileStatus::Fail(FileProblem::Changed, m_file, "another program created it meanwhile");
+    return result;
+  }
+  if (::fstat(fd.get(), &info) != 0) {
+    result.status = StatusFromErrno(errno, FileProblem::ReadFailed, m_file);
+    return result;
+  }
+  const std::size_t needed = std::max(kListBytes, RecordOffset(n + 1) + kRecordSize);
+  auto bytes = ReadOpenFileStart(fd.get(), m_file, needed, /*mustFit=*/false);
+  if (!bytes.ok()) {
+    result.status = bytes.status;
+    return result;
+  }
+  if (SnapshotOf(IdentityOf(info), bytes.value) != m_snapshot) {
+    result.status = FileStatus::Fail(FileProblem::Changed, m_file);
+    return result;
+  }
+  const std::size_t offset = RecordOffset(n + 1);
+  if (bytes.value.size() < offset + kRecordSize) {
+    result.status = FileStatus::Fail(FileProblem::ShortFile, m_file,
+                                     "level " + std::to_string(n) + " is missing from the file");
+    return result;
+  }
+  result.value = DecodeLevel(std::span<const std::uint8_t>(bytes.value).subspan(offset).first<kRecordSize>());
+  return result;
+}
+
+FileStatus ListedLevelFile::SaveLevel(int n, const LevelRecord& level, const AtomicWriteFaults& faults) const {
+  if (n < 1) return FileStatus::Fail(FileProblem::NoSuchLevel, m_file, "level " + std::to_string(n) + " requested");
+  return Transact(m_file, &m_snapshot, /*createWhenMissing=*/true, faults,
+                  [&](FileImage& f) { return SaveInto(f, m_file, n, level); });
+}
+
+FileStatus ListedLevelFile::InsertLevel(int p, const LevelRecord& level, const AtomicWriteFaults& faults) const {
+  return Transact(m_file, &m_snapshot, /*createWhenMissing=*/true, faults,
+                  [&](FileImage& f) { return InsertInto(f, m_file, p, level); });
+}
+
+FileStatus ListedLevelFile::DeleteLevel(int s, const AtomicWriteFaults& faults) const {
+  return Transact(m_file, &m_snapshot, /*createWhenMissing=*/false, faults,
+                  [&](FileImage& f) { return DeleteFrom(f, m_file, s); });
 }
 
 }  // namespace gv

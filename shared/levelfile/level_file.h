@@ -1,6 +1,8 @@
 #pragma once
 // Every read and write of level.dat. Record 1 is the header, record n + 1 holds level n.
-// Reads open the file for one operation; writes replace the whole file atomically.
+// Reads open the file for one operation; writes replace the whole file atomically, each under an
+// advisory lock on the file for its whole read-modify-write. A file the editor creates gets the
+// game's header ("GVLVL"); an existing file's header is never changed but for its count.
 
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "shared/levelfile/atomic_file.h"
+#include "shared/levelfile/file_lock.h"
 #include "shared/levelfile/file_status.h"
 #include "shared/levelfile/level_record.h"
 
@@ -46,18 +49,61 @@ FileResult<HeaderAndLevel> ReadHeaderAndLevel(const std::filesystem::path& file,
 /// Reads the header's count and the names of levels 1..count.
 FileResult<LevelList> ReadLevelList(const std::filesystem::path& file);
 
-/// Writes `level` as level n (record n + 1, n >= 1); creates the file when it is missing.
+/// Writes `level` as level n (record n + 1, n >= 1); creates the file when it is missing, with a
+/// game header of count 0.
 FileStatus SaveLevel(const std::filesystem::path& file, int n, const LevelRecord& level,
                      const AtomicWriteFaults& faults = {});
 
 /// Inserts `level` so that it becomes level p (1..count + 1): the count grows by one and levels
-/// p..count move one record towards the end. A missing file is created with a header holding the
-/// count and zero bytes elsewhere.
+/// p..count move one record towards the end. A missing or empty file is created with a game header.
 FileStatus InsertLevel(const std::filesystem::path& file, int p, const LevelRecord& level = BlankLevel(),
                        const AtomicWriteFaults& faults = {});
 
 /// Removes level s (1..count): the count shrinks by one and the following levels move one record
 /// towards the front. The file keeps its length, so the former last record stays behind the end.
 FileStatus DeleteLevel(const std::filesystem::path& file, int s, const AtomicWriteFaults& faults = {});
+
+/// What a level list was read from: the file's identity, its header and the names listed.
+struct LevelFileSnapshot {
+  bool exists = false;  // false: the file was missing when the list was read
+  FileIdentity identity;
+  std::vector<std::uint8_t> header;  // the first 461 bytes, fewer in a file that short
+  std::vector<std::string> names;
+  bool operator==(const LevelFileSnapshot&) const = default;
+};
+
+/// level.dat as a level list read it. Its commands first check, under the file's lock, that the
+/// file is still the one listed (same identity, header and names); when it is not they change
+/// nothing and say so: FileProblem::Changed, or FileProblem::Vanished for a file that is gone. A
+/// file that was missing when listed is created by Save and Insert, unless another program has
+/// created it meanwhile (Changed).
+class ListedLevelFile {
+public:
+  ListedLevelFile() = default;
+
+  /// Reads the list through one open of the file. A failed read still records what it found (no
+  /// file, a file too short for its header), so that the commands can check against that.
+  static FileResult<ListedLevelFile> Read(const std::filesystem::path& file);
+
+  const std::filesystem::path& file() const { return m_file; }
+  const LevelList& list() const { return m_list; }
+  const LevelFileSnapshot& snapshot() const { return m_snapshot; }
+  /// The header as listed (all zero when the file had none).
+  LevelFileHeader header() const;
+  /// The file's size in bytes when it was listed.
+  std::uintmax_t fileSize() const { return m_fileSize; }
+
+  /// Reads record n + 1 (the caller bounds n by the list).
+  FileResult<LevelRecord> ReadLevel(int n) const;
+  FileStatus SaveLevel(int n, const LevelRecord& level, const AtomicWriteFaults& faults = {}) const;
+  FileStatus InsertLevel(int p, const LevelRecord& level = BlankLevel(), const AtomicWriteFaults& faults = {}) const;
+  FileStatus DeleteLevel(int s, const AtomicWriteFaults& faults = {}) const;
+
+private:
+  std::filesystem::path m_file;
+  LevelList m_list;
+  LevelFileSnapshot m_snapshot;
+  std::uintmax_t m_fileSize = 0;
+};
 
 }  // namespace gv

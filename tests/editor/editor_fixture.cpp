@@ -158,13 +158,17 @@ fs::path ProgramFolder::root() const { return fs::path(QFile::encodeName(m_dir.p
 
 EditorDialogs ScriptedDialogs::Seam() {
   EditorDialogs seam;
-  seam.askYesNo = [this](QWidget*, const QString& title, const QString& text) {
+  auto ask = [this](const QString& title, const QString& text, bool noDefault) {
     questions.push_back({title, text});
+    noIsDefault.push_back(noDefault);
     if (answers.empty()) return false;
     const bool answer = answers.front();
     answers.pop_front();
     return answer;
   };
+  seam.askYesNo = [ask](QWidget*, const QString& title, const QString& text) { return ask(title, text, false); };
+  seam.confirmLoss = [ask](QWidget*, const QString& title, const QString& text) { return ask(title, text, true); };
+  seam.inform = [this](QWidget*, const QString& title, const QString& text) { notices.push_back({title, text}); };
   seam.warn = [this](QWidget*, const QString& title, const QString& text) { warnings.push_back({title, text}); };
   seam.chooseFile = [this](QWidget*, const QString& title, const QString& folder, const QString& filter) {
     fileDialogs.push_back({title, folder, filter});

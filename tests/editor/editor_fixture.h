@@ -66,10 +66,12 @@ struct ScriptedDialogs {
     QString title;
     QString text;
   };
-  std::deque<bool> answers;        // for askYesNo; "No" when empty
+  std::deque<bool> answers;        // for askYesNo and confirmLoss; "No" when empty
   std::deque<QString> chosenFiles;  // for chooseFile; cancel when empty
   std::vector<Asked> questions;
+  std::vector<bool> noIsDefault;  // one per question: asked with No as the default button
   std::vector<Asked> warnings;
+  std::vector<Asked> notices;  // told without waiting for an answer
   struct FileDialogCall {
     QString title;
     QString folder;

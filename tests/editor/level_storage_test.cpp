@@ -65,8 +65,13 @@ TEST_F(LevelStorage, WorkedExampleThroughThePopUpMenu) {
       EXPECT_EQ(dialogs.questions[0].title, "Save Confirmation");
       EXPECT_EQ(dialogs.questions[0].text, "Do you want to save on level 2?");
       EXPECT_EQ(list()->topLevelItem(1)->text(0), "Work" + QString(28, ' '));
+    } else if (std::string(c.item) == "lvlDelete") {
+      ASSERT_EQ(dialogs.questions.size(), 1u);
+      EXPECT_EQ(dialogs.questions[0].title, "Delete Confirmation");
+      EXPECT_EQ(dialogs.questions[0].text, "Do you want to delete level 2?");
+      EXPECT_TRUE(dialogs.noIsDefault[0]) << "a slip of Return keeps the level";
     } else {
-      EXPECT_TRUE(dialogs.questions.empty()) << "insert and delete ask nothing";
+      EXPECT_TRUE(dialogs.questions.empty()) << "insert asks nothing";
     }
     dialogs = {};
     window.reset();
@@ -133,6 +138,7 @@ TEST_F(LevelStorage, EdgesOfInsertAndDelete) {
     SCOPED_TRACE("Delete the last level only lowers the count");
     Open(abcd);
     const auto before = FileBytes();
+    dialogs.answers = {true};
     LevelCommand(4, "lvlDelete");
     auto after = FileBytes();
     EXPECT_EQ(HeaderCount(after), 3);
@@ -143,6 +149,7 @@ TEST_F(LevelStorage, EdgesOfInsertAndDelete) {
   {
     SCOPED_TRACE("Deleting the only level leaves an empty list");
     Open({abcd[0]});
+    dialogs.answers = {true};
     LevelCommand(1, "lvlDelete");
     EXPECT_EQ(HeaderCount(FileBytes()), 0);
     EXPECT_EQ(list()->topLevelItemCount(), 0);
@@ -160,9 +167,9 @@ TEST_F(LevelStorage, WithoutALevelFileInsertBelowCreatesIt) {
   action("insBelow")->trigger();
   const auto bytes = FileBytes();
   ASSERT_EQ(bytes.size(), 2 * kRecordSize);
-  std::vector<std::uint8_t> header(kRecordSize, 0);
-  header[0] = 1;
-  EXPECT_EQ(Record(bytes, 1), header);
+  // The game's header, so that the game plays the new file.
+  const RecordBytes header = EncodeHeader(MakeGameHeader(1));
+  EXPECT_EQ(Record(bytes, 1), std::vector<std::uint8_t>(header.begin(), header.end()));
   EXPECT_EQ(Record(bytes, 2), Bytes(BlankLevel()));
   EXPECT_EQ(list()->topLevelItemCount(), 1);
   EXPECT_TRUE(dialogs.warnings.empty());
@@ -276,7 +283,7 @@ TEST_F(LevelStorage, FailingWriteStepsGiveAMessageAndLeaveTheFile) {
   }
 }
 
-TEST_F(LevelStorage, SelectOfAMissingFileSaysSoAndKeepsTheWork) {
+TEST_F(LevelStorage, SelectOfAVanishedFileSaysSoAndKeepsTheWork) {
   Open();
   ClickLevel(2);
   levelMenu()->hide();
@@ -286,8 +293,10 @@ TEST_F(LevelStorage, SelectOfAMissingFileSaysSoAndKeepsTheWork) {
   action("lvlSelect")->trigger();
   ASSERT_EQ(dialogs.warnings.size(), 1u);
   EXPECT_TRUE(dialogs.warnings[0].text.contains("Level 2 could not be loaded"));
-  EXPECT_TRUE(dialogs.warnings[0].text.contains("does not exist"));
+  EXPECT_TRUE(dialogs.warnings[0].text.contains("no longer exists")) << dialogs.warnings[0].text.toStdString();
   EXPECT_EQ(window->state().WorkLevel, work);
+  EXPECT_EQ(list()->topLevelItemCount(), 0) << "the list shows the file as it is: none";
+  EXPECT_TRUE(levelMenuEnabled()) << "as at a start without a file, Insert Below can make one";
 }
 
 TEST_F(LevelStorage, FullCountRefusesInsertWithAMessage) {

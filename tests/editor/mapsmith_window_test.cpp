@@ -59,9 +59,14 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   Open();
   std::vector<std::string> bar;
   for (QAction* a : window->menuBar()->actions()) bar.push_back(a->text().toStdString());
-  EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Level", "&View", "&Properties", "&Aid"}));
+  EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Level", "&View", "&Properties", "&Aid"}));
 
   EXPECT_EQ(Captions(menu("file")), (std::vector<std::string>{"&Exit"}));
+  EXPECT_EQ(Captions(menu("edit")), (std::vector<std::string>{"&Undo", "&Redo"})) << "nothing to undo yet";
+  EXPECT_FALSE(action("editUndo")->isEnabled());
+  EXPECT_FALSE(action("editRedo")->isEnabled());
+  EXPECT_EQ(action("editUndo")->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
+  EXPECT_EQ(action("editRedo")->shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")}));
   EXPECT_EQ(Captions(menu("mnuLevel")), (std::vector<std::string>{"&Select", "&Save As...", "-", "&Insert", "&Delete"}));
   EXPECT_EQ(Captions(menu("lvlInsert")), (std::vector<std::string>{"&Above", "&Below"}));
   EXPECT_EQ(Captions(menu("view")), (std::vector<std::string>{"&Characters"}));
@@ -163,11 +168,10 @@ TEST_F(MapsmithWindow, MissingFixedPictureEndsStartUpNamingTheFile) {
   }
 }
 
-TEST_F(MapsmithWindow, ExitClosesTheWindowWithoutAQuestion) {
+TEST_F(MapsmithWindow, ExitWithNothingUnsavedClosesWithoutAQuestion) {
   Open();
-  SetBoardCell(window->state().WorkLevel, 1, 1, 3);  // unsaved work
   action("mnuGobProp")->trigger();
-  action("exit")->trigger();
+  action("exit")->trigger();  // the blank level of the start, untouched
   EXPECT_FALSE(window->isVisible());
   EXPECT_TRUE(dialogs.questions.empty());
   const QWidget* gob = window->findChild<QWidget*>("GobProp");

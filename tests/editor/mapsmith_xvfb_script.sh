@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Runs inside xvfb-run, as a designer would:
 #   delete:  start Mapsmith, click a level in the list, delete it through the pop-up Level menu,
-#            leave by File > Exit; exit code 0 when the program ended normally.
+#            answer Yes to the question, leave by File > Exit; exit code 0 when the program ended
+#            normally.
 #   missing: start Mapsmith with a fixed picture missing, close the message it shows with Return;
 #            exit code 0 when the program then ended with status 1.
+#   undo:    select level 1 onto the surface, click the surface (the eraser paints), press Ctrl+Z,
+#            Save As on level 1, leave by File > Exit; exit code 0 when the program ended
+#            normally without asking anything more.
+#   paint:   the same without Ctrl+Z.
 set -u
 mode=$1
 prog=$2
@@ -37,6 +42,70 @@ if [ "$mode" = missing ]; then
   exit 0
 fi
 
+# Waits for a visible window of the program other than the main one and prints its id.
+popup_of() {
+  local found=""
+  for _ in $(seq 50); do
+    for c in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+      [ "$c" != "$w" ] && found=$c
+    done
+    [ -n "$found" ] && break
+    sleep 0.1
+  done
+  echo "$found"
+}
+# Waits for the question titled $1 and answers Yes.
+answer_yes() {
+  local q=""
+  for _ in $(seq 50); do
+    q=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$q" ] && break
+    sleep 0.1
+  done
+  [ -n "$q" ] || fail "no question \"$1\"" 16
+  xdotool windowfocus --sync "$q" 2>/dev/null
+  xdotool key alt+y
+  sleep 0.5
+}
+# Clicks level 1 and chooses the pop-up Level menu's item number $1 with the arrow keys.
+level_item() {
+  # The first item of the list, just below its top edge.
+  xdotool mousemove --window "$w" 60 94 click 1
+  [ -n "$(popup_of)" ] || fail "the Level menu did not pop up" 11
+  sleep 0.3
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+}
+exit_program() {
+  xdotool windowfocus --sync "$w" 2>/dev/null
+  xdotool key alt+f
+  sleep 0.3
+  xdotool key e
+  for _ in $(seq 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program" 12
+  wait "$pid"
+  exit $?
+}
+
+if [ "$mode" = undo ] || [ "$mode" = paint ]; then
+  level_item 1
+  answer_yes "Load Confirmation"
+  # The surface starts 128 pixels right of the list; its middle is well inside.
+  xdotool mousemove --window "$w" 330 260 click 1
+  sleep 0.3
+  if [ "$mode" = undo ]; then
+    xdotool windowfocus --sync "$w" 2>/dev/null
+    xdotool key ctrl+z
+    sleep 0.3
+  fi
+  level_item 2
+  answer_yes "Save Confirmation"
+  exit_program
+fi
+
 # The list fills its whole height with levels, so any point inside it is a level.
 xdotool mousemove --window "$w" 60 220 click 1
 
@@ -54,6 +123,16 @@ eval "$(xdotool getwindowgeometry --shell "$popup")"
 xdotool mousemove "$((X + WIDTH / 2))" "$((Y + HEIGHT - 12))"
 sleep 0.3
 xdotool click 1
+# Delete asks first; Yes is its Y key.
+question=""
+for _ in $(seq 50); do
+  question=$(xdotool search --onlyvisible --name '^Delete Confirmation$' 2>/dev/null | head -n 1)
+  [ -n "$question" ] && break
+  sleep 0.1
+done
+[ -n "$question" ] || fail "Delete did not ask" 15
+xdotool windowfocus --sync "$question" 2>/dev/null
+xdotool key alt+y
 sleep 1
 
 xdotool windowfocus --sync "$w" 2>/dev/null

@@ -1,6 +1,7 @@
 // The real Mapsmith in a real X server: a designer clicks a level and deletes it from the pop-up menu.
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,33 @@ TEST(MapsmithUnderXvfb, DeleteALevelThroughThePopUpMenu) {
   for (int j = k; j <= 39; ++j) EXPECT_EQ(Record(after, j + 1), Record(before, j + 2)) << "record " << j + 1;
   EXPECT_EQ(Record(after, 41), Record(before, 41));
   std::cout << "deleted level " << k << "\n";
+}
+
+// Paint, Ctrl+Z, Save As: the file stays as it was. The same session without Ctrl+Z shows that
+// the click did paint.
+TEST(MapsmithUnderXvfb, PaintUndoAndSaveAsLeaveTheFileUnchanged) {
+  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  for (const char* mode : {"undo", "paint"}) {
+    SCOPED_TRACE(mode);
+    std::vector<LevelRecord> levels = LevelsABCD();
+    levels[0].board.fill(1);  // all food: wherever the eraser lands, it changes a cell
+    ProgramFolder folder(levels);
+    const std::vector<std::uint8_t> before = ReadBytes(folder.levelFile());
+    std::string log;
+    ASSERT_EQ(RunSession(mode, folder, log), 0) << "the session failed; the program said: " << log;
+    const std::vector<std::uint8_t> after = ReadBytes(folder.levelFile());
+    if (std::string(mode) == "undo") {
+      EXPECT_EQ(after, before);
+    } else {
+      ASSERT_EQ(after.size(), before.size());
+      int changed = 0;
+      for (std::size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+      EXPECT_EQ(changed, 1) << "one cell of level 1 was erased";
+      const LevelRecord saved =
+          DecodeLevel(std::span<const std::uint8_t, kRecordSize>(after.data() + kRecordSize, kRecordSize));
+      EXPECT_EQ(std::count(saved.board.begin(), saved.board.end(), 0), 1);
+    }
+  }
 }
 
 TEST(MapsmithUnderXvfb, MissingFixedPictureEndsTheProgramWithAMessage) {

@@ -107,25 +107,33 @@ TEST_F(LevelFileTest, InsertAfterDeleteReusesTheStaleRecordAndWritesNothingBeyon
   EXPECT_EQ(ReadBytes(file), FileOf(DeliveredHeader(4), {B, C, D, BlankLevel()}));
 }
 
-TEST_F(LevelFileTest, InsertIntoAMissingFileCreatesAHeaderOfTheCountAndZeros) {
+// A file the editor creates is one the game accepts: its header holds the count and the magic.
+TEST_F(LevelFileTest, AFileCreatedFromNothingGetsTheGamesHeader) {
   ASSERT_TRUE(InsertLevel(file, 1).ok());
-  LevelFileHeader expected;  // count 1, no magic, zero bytes elsewhere
-  expected.levelCount = 1;
-  EXPECT_EQ(ReadBytes(file), FileOf(expected, {BlankLevel()}));
-  EXPECT_FALSE(IsGameMagic(ReadLevelHeader(file).value));
+  EXPECT_EQ(ReadBytes(file), FileOf(MakeGameHeader(1), {BlankLevel()}));
+  EXPECT_TRUE(IsGameMagic(ReadLevelHeader(file).value));
 
   // An empty file counts as a missing one.
   WriteBytes(file, {});
   ASSERT_TRUE(InsertLevel(file, 1).ok());
-  EXPECT_EQ(ReadBytes(file), FileOf(expected, {BlankLevel()}));
-}
+  EXPECT_EQ(ReadBytes(file), FileOf(MakeGameHeader(1), {BlankLevel()}));
 
-TEST_F(LevelFileTest, SaveIntoAMissingFileCreatesIt) {
+  // Save into a missing file creates it too; the count stays as Save leaves it, at 0.
+  fs::remove(file);
   ASSERT_TRUE(SaveLevel(file, 2, A).ok());
-  Bytes expected(kRecordSize * 2, 0);
+  Bytes expected = FileOf(MakeGameHeader(0), {});
+  expected.resize(2 * kRecordSize, 0);  // record 2 was never written
   const RecordBytes a = EncodeLevel(A);
   expected.insert(expected.end(), a.begin(), a.end());
   EXPECT_EQ(ReadBytes(file), expected);
+
+  // An existing header is never touched but for its count, magic or no magic.
+  LevelFileHeader foreign = DeliveredHeader(1);
+  foreign.magic = MakeTextField("OTHER");
+  WriteBytes(file, FileOf(foreign, {A}));
+  ASSERT_TRUE(InsertLevel(file, 2).ok());
+  foreign.levelCount = 2;
+  EXPECT_EQ(ReadBytes(file), FileOf(foreign, {A, BlankLevel()}));
 }
 
 TEST_F(LevelFileTest, ReadsRespectTheHeaderCount) {

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "assets/art/about_pictures.h"
 #include "game/qt/window/main_window.h"
 #include "game/qt/drawing/fixed_pictures.h"
+#include "game/world/flow/lookahead.h"
 #include "shared/pictures/heavy_font.h"
 
 namespace gv {
@@ -63,22 +65,45 @@ void QtHost::Yield() { YieldInTick(); }
 
 void QtHost::WaitForEvents() { ProcessEvents(true); }
 
+QtHost::Clock::time_point QtHost::TickDue(std::int64_t n) const {
+  return m_tickBase + std::chrono::nanoseconds(n * kNanosPerSecond / kTicksPerSecond);
+}
+
 void QtHost::EndOfTick() {
   YieldInTick();
   ++m_ticksRun;
   ++m_ticksSinceBase;
-  const auto due = [this](std::int64_t n) {
-    return m_tickBase + std::chrono::nanoseconds(n * kNanosPerSecond / kTicksPerSecond);
-  };
+  // The ticks of a planned burst run back to back, however late the last of them is.
+  if (m_ticksSinceBase < m_burstEnd) return;
   const auto now = Clock::now();
-  if (now - due(m_ticksSinceBase) > kMaxLag) {
+  if (now - TickDue(m_ticksSinceBase) > kMaxLag) {
     m_tickBase = now;
     m_ticksSinceBase = 0;
+    m_burstEnd = 0;
     return;
   }
-  if (now >= due(m_ticksSinceBase)) return;
-  // Not due yet: sleep until a burst of ticks is due, then run them back to back.
-  SleepUntil(due(m_ticksSinceBase + kTicksPerBurst - 1), [] { return false; });
+  if (now >= TickDue(m_ticksSinceBase)) return;  // the next tick is due: the burst goes on
+  SleepUntilShown();
+}
+
+void QtHost::SleepUntilShown() {
+  // Ticks that change nothing on screen need no wake-up of their own: they run in the burst before
+  // the next tick that shows something, when that one is due. An event handled meanwhile (a key, the
+  // pause, a restart) can change which tick that is, so the plan is made again after each.
+  m_burstEnd = m_ticksSinceBase;
+  for (;;) {
+    if (m_window.IsPaused()) break;  // the pause screen starts at the next tick
+    const int burst = std::clamp(TicksUntilShown(m_world, kMaxTicksPerBurst), kTicksPerBurst, kMaxTicksPerBurst);
+    const auto when = TickDue(m_ticksSinceBase + burst - 1);
+    m_burstEnd = m_ticksSinceBase + burst;
+    const auto now = Clock::now();
+    if (now >= when) break;
+    m_wakeTimer.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(when - now).count()));
+    ++m_playSleeps;
+    ProcessEvents(true);
+    if (Clock::now() >= when) break;
+  }
+  m_wakeTimer.stop();
 }
 
 void QtHost::StartDrawing() {
@@ -140,12 +165,15 @@ void QtHost::PresentTitle() { Show(m_presenter.ShowTitle()); }
 void QtHost::PresentFrame(const Grid& displayLayer) { Show(m_presenter.ShowFrame(displayLayer)); }
 
 void QtHost::WaitPauseStep() {
-  ProcessEvents(false);
   constexpr auto kStep = std::chrono::nanoseconds(kNanosPerSecond / kPauseStepsPerSecond);
   const auto now = Clock::now();
   // A pause that has just begun waits one step from now.
   if (now - m_nextPauseStep > kMaxLag) m_nextPauseStep = now + kStep;
-  SleepUntil(m_nextPauseStep, [this] { return !m_window.IsPaused(); });
+  if (now >= m_nextPauseStep) {
+    ProcessEvents(false);  // late already: the events still get their turn at every step
+  } else {
+    SleepUntil(m_nextPauseStep, [this] { return !m_window.IsPaused(); });
+  }
   m_nextPauseStep += kStep;
 }
 

@@ -21,8 +21,11 @@ public:
 
   /// Steps of the pause picture per second (one pixel each).
   static constexpr int kPauseStepsPerSecond = 60;
-  /// Ticks run in bursts of this many, one wake-up per burst: about the display's rate.
+  /// Ticks run in bursts of at least this many, one wake-up per burst: at most the display's rate.
   static constexpr int kTicksPerBurst = 4;
+  /// The most ticks a burst runs: the longest the game sleeps while playing, even when nothing on
+  /// screen changes.
+  static constexpr int kMaxTicksPerBurst = kTicksPerBurst * 60;
   /// A game that falls further behind than this (a stall, a pause) picks up from now instead of
   /// rushing the missed ticks.
   static constexpr std::chrono::milliseconds kMaxLag{100};
@@ -56,6 +59,8 @@ public:
   int exitCode() const { return m_exitCode; }
   /// Ticks paced since the host was made (for tests and measurements).
   std::int64_t ticksRun() const { return m_ticksRun; }
+  /// Times play slept in the event loop between bursts of ticks (for tests and measurements).
+  std::int64_t playSleeps() const { return m_playSleeps; }
   /// What the arena shows.
   const ScreenPresenter& presenter() const { return m_presenter; }
 
@@ -68,6 +73,10 @@ private:
   /// Sleeps in the event loop until `when`; returns early once `stop` says so.
   template <typename Stop>
   void SleepUntil(Clock::time_point when, Stop stop);
+  /// The time tick number `n` (counted from m_tickBase) is due.
+  Clock::time_point TickDue(std::int64_t n) const;
+  /// Sleeps until a burst of ticks is due that ends with one showing something new.
+  void SleepUntilShown();
   /// Hands what a presentation changed to the window.
   void Show(const QRegion& changed);
 
@@ -78,7 +87,9 @@ private:
   QTimer m_wakeTimer;
   Clock::time_point m_tickBase;
   std::int64_t m_ticksSinceBase = 0;
+  std::int64_t m_burstEnd = 0;  // the tick (counted like m_ticksSinceBase) that ends the planned burst
   std::int64_t m_ticksRun = 0;
+  std::int64_t m_playSleeps = 0;
   Clock::time_point m_nextPauseStep;
   Clock::time_point m_lastProcessed;
   // The status texts shown; the tick writes them every time, they change seldom.

@@ -88,6 +88,34 @@ TEST_F(WindowFixture, TicksArePacedAtTheTickRateAndNeverRushed) {
   EXPECT_GE(clock.elapsed(), 1000 * (2 * kTicks - 2 * QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
 }
 
+TEST_F(WindowFixture, PlayKeepsThePaceAndWakesOnlyForTicksThatShowSomething) {
+  Start();
+  // One ghost roams a closed corridor, stepping every 40 ticks or so; nothing else moves.
+  LevelRecord level = testing::LevelFromMaze({"#######", "#G#1 .#", "#######"});
+  level.gobbler.moveDelay = 32767;
+  level.ghosts[0].moveDelay = 40;
+  ApplyLevel(world, level);
+  ResetCharacters(world);
+  DrawFrame(world, *host);
+  host->SetMenuState(MenuState::Playing);
+  constexpr int kTicks = 480;  // two seconds at 240 ticks per second
+  for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) RunTick(world, *host), host->EndOfTick();
+  const std::int64_t sleepsBefore = host->playSleeps();
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < kTicks; ++i) {
+    RunTick(world, *host);
+    host->EndOfTick();
+  }
+  // Never ahead of the clock; and long bursts run whole, so the game does not fall behind it
+  // either (the upper bound leaves a busy machine a second).
+  EXPECT_GE(clock.elapsed(), 1000 * (kTicks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
+  EXPECT_LT(clock.elapsed(), 1000 * kTicks / Host::kTicksPerSecond + 1000);
+  // About one wake-up per ghost step, against one per burst of four ticks when every tick counts.
+  EXPECT_LE(host->playSleeps() - sleepsBefore, kTicks / QtHost::kTicksPerBurst / 4);
+  EXPECT_GE(host->playSleeps() - sleepsBefore, 2);
+}
+
 TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
   Start();
   host->SetMenuState(MenuState::Playing);

@@ -135,7 +135,8 @@ QRegion ScreenPresenter::ShowFrame(const Grid& displayLayer) {
   return kWholeBuffer;
 }
 
-QRegion ScreenPresenter::ShowPause(int x, int y) {
+QRegion ScreenPresenter::ShowPause(int x, int y, std::optional<PictureShift>* shift) {
+  if (shift != nullptr) shift->reset();
   const QPoint at(x, y);
   const QRect picture(0, 0, kPauseWidth, kPauseHeight);
   if (m_screen != ScreenKind::Pause) {
@@ -150,6 +151,7 @@ QRegion ScreenPresenter::ShowPause(int x, int y) {
   const QRect left = PauseRect(m_pauseAt);
   CopyPixels(m_frameBuffer, left, m_screenBuffer, left.topLeft());
   CopyPixels(m_pause, picture, m_screenBuffer, at);
+  if (shift != nullptr) *shift = PictureShift{left.united(PauseRect(at)), at - m_pauseAt};
   m_pauseAt = at;
   return QRegion(left) + PauseRect(at);
 }

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <optional>
 
 #include "game/qt/drawing/frame_compositor.h"
 #include "game/world/state/world.h"
@@ -16,6 +17,13 @@
 namespace gv {
 
 enum class ScreenKind { Nothing, Title, Frame, Pause, HallOfFame };
+
+/// A change that is a move: the pixels of `area` (in the picture) now show what they showed before
+/// shifted by `by`, except where the shift brings in pixels from outside `area`.
+struct PictureShift {
+  QRect area;
+  QPoint by;
+};
 
 class ScreenPresenter {
 public:
@@ -36,7 +44,9 @@ public:
   QRegion ShowTitle();
   QRegion ShowFrame(const Grid& displayLayer);
   /// The last game frame presented, frozen, with the pause picture's top-left corner at (x, y).
-  QRegion ShowPause(int x, int y);
+  /// A step of the picture is also told as a shift, when `shift` is given: the pause picture moves
+  /// over a frame that stands still.
+  QRegion ShowPause(int x, int y, std::optional<PictureShift>* shift = nullptr);
   QRegion ShowHallOfFame(const HighScoreTable& table);
 
   ScreenKind screen() const { return m_screen; }

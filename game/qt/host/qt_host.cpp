@@ -177,7 +177,15 @@ void QtHost::WaitPauseStep() {
   m_nextPauseStep += kStep;
 }
 
-void QtHost::PresentPause(int x, int y) { Show(m_presenter.ShowPause(x, y)); }
+void QtHost::PresentPause(int x, int y) {
+  std::optional<PictureShift> shift;
+  const QRegion changed = m_presenter.ShowPause(x, y, &shift);
+  if (shift) {
+    m_window.ShowScreenShifted(m_presenter.picture(), changed, *shift);
+  } else {
+    Show(changed);
+  }
+}
 
 void QtHost::PresentHallOfFame(const HighScoreTable& table) { Show(m_presenter.ShowHallOfFame(table)); }
 

@@ -56,6 +56,21 @@ void Arena::Show(const QImage& picture, const QRegion& changed) {
   m_repaintTimer.start(static_cast<int>(std::max<qint64>(0, kRepaintIntervalMs - since)));
 }
 
+void Arena::ShowShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift) {
+  const int scale = width() / kArenaPixels;
+  const bool whole = scale >= 1 && size() == QSize(kArenaPixels, kArenaPixels) * scale && devicePixelRatioF() == 1.0;
+  // A screen that already shows all that was presented, at a zoom where a move of the picture is a
+  // move of the screen's pixels (150 % shows odd and even pixels at different widths).
+  if (!whole || m_ownRepaintPending || !m_waiting.isEmpty() || m_scaled.size() != size()) {
+    Show(picture, changed);
+    return;
+  }
+  m_picture = &picture;
+  // The window system moves the pixels; the paint event it sends covers what the move brings in.
+  m_ownRepaintPending = true;
+  scroll(shift.by.x() * scale, shift.by.y() * scale, QRect(shift.area.topLeft() * scale, shift.area.size() * scale));
+}
+
 void Arena::FlushRepaint() {
   m_repaintTimer.stop();
   if (m_waiting.isEmpty()) return;

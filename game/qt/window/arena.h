@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "game/qt/drawing/screen_presenter.h"
+
 namespace gv {
 
 class Arena final : public QWidget {
@@ -20,6 +22,10 @@ public:
   /// pixels) differs from what was shown. The change is painted by FlushRepaint, or at the latest
   /// when kRepaintIntervalMs have passed since the last paint.
   void Show(const QImage& picture, const QRegion& changed);
+  /// The same for a change that is a move (see PictureShift): when nothing else waits for a paint
+  /// and the view is a whole multiple of the picture, the pixels on the screen are moved where they
+  /// stand and only what the move brings in is painted; otherwise `changed` is painted.
+  void ShowShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift);
   /// Asks for the paint of every change noted so far. The host calls it before it sleeps, so that a
   /// burst of ticks costs one paint in the same wake-up.
   void FlushRepaint();

@@ -199,6 +199,10 @@ void frmMain::ShowStatus(const QString& lifeText, const QString& scoreText) {
 
 void frmMain::ShowScreen(const QImage& picture, const QRegion& changed) { m_arena->Show(picture, changed); }
 
+void frmMain::ShowScreenShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift) {
+  m_arena->ShowShifted(picture, changed, shift);
+}
+
 void frmMain::FlushScreen() { m_arena->FlushRepaint(); }
 
 void frmMain::SetHeavyFontFamily(const QString& family) { m_heavyFamily = family; }

@@ -22,6 +22,7 @@ class QMessageBox;
 namespace gv {
 
 class Arena;
+struct PictureShift;
 class HelpWindow;
 class HScoreAsk;
 class frmGameConfig;
@@ -50,6 +51,8 @@ public:
   void ShowStatus(const QString& lifeText, const QString& scoreText);
   /// Shows `picture` in the arena, of which `changed` differs from what was shown (see Arena::Show).
   void ShowScreen(const QImage& picture, const QRegion& changed);
+  /// The same for a change that is a move (see Arena::ShowShifted).
+  void ShowScreenShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift);
   /// Paints the arena's pending changes in the coming pass of the event loop.
   void FlushScreen();
   /// The family of the heavy font (for the name entry) and the About box's pictures, loaded at start-up.

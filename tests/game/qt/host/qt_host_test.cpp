@@ -6,6 +6,7 @@
 
 #include "game/world/level/level_loader.h"
 #include "game/world/flow/tick.h"
+#include "game/world/display/pause_path.h"
 #include "game/world/flow/frame.h"
 #include "game/qt/drawing/screen_presenter.h"
 #include "tests/game/support/maze_fixture.h"
@@ -267,6 +268,36 @@ TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
     EXPECT_LE(changed.width(), (200 * edge + 417) / 418) << "view " << mode;
     EXPECT_LE(changed.height(), (60 * edge + 417) / 418) << "view " << mode;
     EXPECT_EQ(paused.pixel(changed.center()) | 0xFF000000u, qRgb(255, 255, 255));
+  }
+}
+
+TEST_F(WindowFixture, PauseStepsOnTheScreenShowThePresentedPictureAtEveryView) {
+  Start();
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
+  Grid layer;
+  layer.Fill(CellFood);
+  for (int i = 0; i < kGridSize; ++i) layer.at(i, (i * 7) % kGridSize) = CellWall1;
+  for (int mode : {0, 1, 2}) {
+    host->SetViewSize(mode);
+    host->PresentFrame(layer);
+    // Steps one by one, each painted before the next, past bounces off the right and the bottom edge.
+    PausePath path;
+    for (int step = 0; step < 200; ++step) {
+      path.Advance();
+      host->PresentPause(path.x, path.y);
+      window->FlushScreen();
+      QCoreApplication::processEvents();
+    }
+    const QImage shown = ArenaOnScreen(*window);
+    const QImage& picture = host->presenter().picture();
+    const int edge = kViewSizes[mode];
+    ASSERT_EQ(shown.size(), QSize(edge, edge));
+    for (int y = 0; y < edge; ++y) {
+      for (int x = 0; x < edge; ++x) {
+        ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, picture.pixel(x * kArenaPixels / edge, y * kArenaPixels / edge) | 0xFF000000u)
+            << "view " << mode << " at " << x << "," << y;
+      }
+    }
   }
 }
 

@@ -23,6 +23,8 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 QtHost::QtHost(frmMain& window, World& world) : m_window(window), m_world(world) {
   m_wakeTimer.setSingleShot(true);
   m_wakeTimer.setTimerType(Qt::PreciseTimer);
+  m_pauseTimer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&m_pauseTimer, &QTimer::timeout, &m_pauseTimer, [this] { m_pauseStepDue = true; });
   m_tickBase = Clock::now();
 }
 
@@ -47,18 +49,6 @@ void QtHost::YieldInTick() {
   } else {
     ProcessEvents(false);
   }
-}
-
-template <typename Stop>
-void QtHost::SleepUntil(Clock::time_point when, Stop stop) {
-  for (;;) {
-    const auto now = Clock::now();
-    if (now >= when || stop()) break;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - now);
-    m_wakeTimer.start(static_cast<int>(left.count()));
-    ProcessEvents(true);
-  }
-  m_wakeTimer.stop();
 }
 
 void QtHost::Yield() { YieldInTick(); }
@@ -165,16 +155,20 @@ void QtHost::PresentTitle() { Show(m_presenter.ShowTitle()); }
 void QtHost::PresentFrame(const Grid& displayLayer) { Show(m_presenter.ShowFrame(displayLayer)); }
 
 void QtHost::WaitPauseStep() {
-  constexpr auto kStep = std::chrono::nanoseconds(kNanosPerSecond / kPauseStepsPerSecond);
-  const auto now = Clock::now();
-  // A pause that has just begun waits one step from now.
-  if (now - m_nextPauseStep > kMaxLag) m_nextPauseStep = now + kStep;
-  if (now >= m_nextPauseStep) {
+  // One repeating timer paces the steps while the pause lasts, so that no step starts and stops a
+  // timer of its own. A pause that has just begun waits one interval; a late step runs at once, and
+  // steps missed in a stall are not made up.
+  if (!m_pauseTimer.isActive()) {
+    m_pauseStepDue = false;
+    m_pauseTimer.start(kPauseStepMs);
+  }
+  if (m_pauseStepDue) {
     ProcessEvents(false);  // late already: the events still get their turn at every step
   } else {
-    SleepUntil(m_nextPauseStep, [this] { return !m_window.IsPaused(); });
+    while (!m_pauseStepDue && m_window.IsPaused()) ProcessEvents(true);
   }
-  m_nextPauseStep += kStep;
+  m_pauseStepDue = false;
+  if (!m_window.IsPaused()) m_pauseTimer.stop();
 }
 
 void QtHost::PresentPause(int x, int y) {

@@ -19,8 +19,10 @@ class QtHost final : public Host {
 public:
   using Clock = std::chrono::steady_clock;
 
-  /// Steps of the pause picture per second (one pixel each).
+  /// Steps of the pause picture per second (one pixel each), at most.
   static constexpr int kPauseStepsPerSecond = 60;
+  /// The interval of the pause steps' timer: whole milliseconds, never faster than the rate above.
+  static constexpr int kPauseStepMs = (1000 + kPauseStepsPerSecond - 1) / kPauseStepsPerSecond;
   /// Ticks run in bursts of at least this many, one wake-up per burst: at most the display's rate.
   static constexpr int kTicksPerBurst = 4;
   /// The most ticks a burst runs: the longest the game sleeps while playing, even when nothing on
@@ -70,9 +72,6 @@ private:
   void ProcessEvents(bool wait);
   /// The yield of a tick: handles pending events unless that was done within kYieldInterval.
   void YieldInTick();
-  /// Sleeps in the event loop until `when`; returns early once `stop` says so.
-  template <typename Stop>
-  void SleepUntil(Clock::time_point when, Stop stop);
   /// The time tick number `n` (counted from m_tickBase) is due.
   Clock::time_point TickDue(std::int64_t n) const;
   /// Sleeps until a burst of ticks is due that ends with one showing something new.
@@ -85,12 +84,13 @@ private:
   ScreenPresenter m_presenter;
   SchemePictures m_schemes;
   QTimer m_wakeTimer;
+  QTimer m_pauseTimer;  // repeats while the pause screen runs
+  bool m_pauseStepDue = false;
   Clock::time_point m_tickBase;
   std::int64_t m_ticksSinceBase = 0;
   std::int64_t m_burstEnd = 0;  // the tick (counted like m_ticksSinceBase) that ends the planned burst
   std::int64_t m_ticksRun = 0;
   std::int64_t m_playSleeps = 0;
-  Clock::time_point m_nextPauseStep;
   Clock::time_point m_lastProcessed;
   // The status texts shown; the tick writes them every time, they change seldom.
   std::string m_lifeText = "\n";  // never a text of the game, so the first one is shown

@@ -175,8 +175,11 @@ TEST_F(LoadLevelTest, ASchemeFailureFailsTheLoadBeforeAnythingOfTheWorldChanges)
   World expected = world;
   expected.session.levelCount = 2;
   const Problem result = LoadLevel(world, 2, [](const SchemeSet&) {
-    return Problem{.kind = ProblemKind::PictureFailed, .picture = "schemes\\0_Back.bmp",
-                   .message = "schemes\\0_Back.bmp is missing"};
+    Problem missing;
+    missing.kind = ProblemKind::PictureFailed;
+    missing.picture = "schemes\\0_Back.bmp";
+    missing.message = "schemes\\0_Back.bmp is missing";
+    return missing;
   });
   EXPECT_EQ(result.kind, ProblemKind::PictureFailed);
   EXPECT_EQ(result.level, 2);

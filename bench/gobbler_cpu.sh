@@ -7,7 +7,9 @@
 # short ones (the Gobbler and every ghost step every few ticks: a frame to paint at every wake-up),
 # then on a level where the ghost ends every life at once, to wait at the name entry and the hall
 # of fame.
-# CPU time is summed over all the program's threads (schedstat).
+# CPU time is summed over all the program's threads (schedstat). Each X session first measures the
+# reference window (bench/reference_window.cpp: a window that wakes 60 times a second and repaints
+# one square), so every figure is also given as a ratio to it, measured on the same machine and load.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
@@ -15,11 +17,11 @@ seconds=${2:-15}
 for tool in xvfb-run xdotool import; do
   command -v $tool >/dev/null || { echo "$tool is missing: run scripts/setup.sh" >&2; exit 1; }
 done
-[ -x "$build/bin/Gobbler" ] && [ -x "$build/bench/make_bench_level" ] || { echo "build $build first" >&2; exit 1; }
+[ -x "$build/bin/Gobbler" ] && [ -x "$build/bench/make_bench_level" ] && [ -x "$build/bench/reference_window" ] || { echo "build $build first" >&2; exit 1; }
 
 folder=$(mktemp -d /tmp/gobbler-cpu.XXXXXX)
 trap 'rm -rf "$folder"' EXIT
-cp "$build/bin/Gobbler" "$folder/"
+cp "$build/bin/Gobbler" "$build/bench/reference_window" "$folder/"
 mkdir -p "$folder/gobbler/game"
 cp -r "$build/bin/gobbler/image" "$build/bin/gobbler/fonts" "$folder/gobbler/"
 
@@ -28,7 +30,7 @@ set -u
 unset QT_QPA_PLATFORM  # the program must use the X server even when the caller runs offscreen
 folder=$1; seconds=$2; phases=$3
 cpu_ns() {  # CPU time of every thread of the program, in nanoseconds
-  local total=0 run rest
+  local total=0 run rest pid=${1:-$pid}
   for f in /proc/$pid/task/*/schedstat; do read -r run rest < "$f" && total=$((total + run)); done
   echo $total
 }
@@ -38,8 +40,18 @@ measure() {
   c0=$(cpu_ns); t0=$(now_ns)
   sleep "$seconds"
   c1=$(cpu_ns); t1=$(now_ns)
-  awk -v l="$label" -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%-40s %6.2f %% of one core\n", l, 100 * c / t }'
+  awk -v l="$label" -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v r="$reference" \
+    'BEGIN { p = 100 * c / t; printf "%-40s %6.2f %% of one core  %5.2f x reference\n", l, p, p / r }'
 }
+# The reference window, measured first: the same X server, the same X transport as the game.
+QT_XCB_NO_MITSHM=1 "$folder/reference_window" >/dev/null 2>&1 &
+ref=$!
+until xdotool search --onlyvisible --name '^Reference Window$' >/dev/null 2>&1; do sleep 0.1; done
+sleep 1
+c0=$(cpu_ns $ref); t0=$(now_ns); sleep "$seconds"; c1=$(cpu_ns $ref); t1=$(now_ns)
+kill $ref; wait $ref 2>/dev/null
+reference=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.4f", 100 * c / t }')
+printf "%-40s %6.2f %% of one core\n" "reference window (60 wake-ups a second)" "$reference"
 arena_lit() {  # whether the middle of the arena shows a picture (it is black before the title)
   local mean
   mean=$(import -window "$w" -crop 200x200+109+130 -format '%[fx:mean]' info: 2>/dev/null) || return 1

@@ -106,15 +106,15 @@ public:
     benchmark::DoNotOptimize(life.data());
     benchmark::DoNotOptimize(score.data());
   }
-  std::string LoadSchemes(const SchemeSet&) override { return {}; }
+  Problem LoadSchemes(const SchemeSet&) override { return {}; }
   void PresentTitle() override {}
   void PresentFrame(const Grid& layer) override { benchmark::DoNotOptimize(layer.cells.data()); }
   void WaitPauseStep() override { m_paused = false; }
   void PresentPause(int, int) override {}
   void PresentHallOfFame(const HighScoreTable&) override {}
   void OpenNameEntry() override { m_nameEntryOpen = true; }
-  void ReportLevelNotLoaded(const LoadLevelResult&) override {}
-  void ReportHighScoresProblem(const std::string&) override {}
+  void ReportLevelNotLoaded(const Problem&) override {}
+  void ReportHighScoresProblem(const Problem&) override {}
 
 private:
   void Act() {
@@ -158,7 +158,7 @@ void BM_RunTick(benchmark::State& state) {
   World world;
   InitGameData(world, folder.path());
   world.random.seed(1);
-  if (!LoadLevel(world, 1, nullptr)) {
+  if (!LoadLevel(world, 1, nullptr).ok()) {
     state.SkipWithError("the busy level does not load");
     return;
   }

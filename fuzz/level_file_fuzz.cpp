@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)gv::ReadLevelList(file);
   (void)gv::ReadLevel(file, n);
   (void)gv::ReadLevelRecord(file, n);
-  const gv::LoadLevelResult loaded = gv::LoadLevel(world, static_cast<std::int16_t>(n), [](const gv::SchemeSet&) {
-    return std::string();
+  const gv::Problem loaded = gv::LoadLevel(world, static_cast<std::int16_t>(n), [](const gv::SchemeSet&) {
+    return gv::Problem();
   });
   if (loaded.ok() && (world.gobbler.startX > 18 || world.gobbler.startY > 18)) __builtin_trap();
 

@@ -17,7 +17,7 @@ namespace {
 // The board of a record as the game loads it: the walls are all the graph needs.
 Grid BoardOf(const LevelRecord& level) {
   World world;
-  ApplyLevel(world, level);
+  if (StartCellsOnBoard(level)) ApplyLevel(world, level);
   return world.board;
 }
 

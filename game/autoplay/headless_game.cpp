@@ -23,7 +23,8 @@ bool StartGame(World& world, const LevelRecord& level, const PlaySettings& setti
   world.settings.bonusLifePoints = settings.bonusLifePoints;
   world.settings.startingLevel = 1;
   world.random.seed(seed);
-  if (!ApplyLevel(world, level)) return false;
+  if (!StartCellsOnBoard(level)) return false;
+  ApplyLevel(world, level);
   world.session.levelCount = 1;
   ResetForNewGame(world);
   ResetCharacters(world);

@@ -33,15 +33,15 @@ public:
   void SetPaused(bool) override {}
   void SetMenuState(MenuState) override {}
   void ShowStatus(const std::string&, const std::string&) override {}
-  std::string LoadSchemes(const SchemeSet&) override { return {}; }
+  Problem LoadSchemes(const SchemeSet&) override { return {}; }
   void PresentTitle() override {}
   void PresentFrame(const Grid&) override {}
   void WaitPauseStep() override {}
   void PresentPause(int, int) override {}
   void PresentHallOfFame(const HighScoreTable&) override {}
   void OpenNameEntry() override {}
-  void ReportLevelNotLoaded(const LoadLevelResult&) override {}
-  void ReportHighScoresProblem(const std::string&) override {}
+  void ReportLevelNotLoaded(const Problem&) override {}
+  void ReportHighScoresProblem(const Problem&) override {}
 };
 
 /// How one game went.

@@ -183,7 +183,8 @@ SchemeFileNames SchemeFileNamesFor(const SchemeSet& schemes) {
           name(schemes.wall2, "_wall2.bmp")};
 }
 
-std::string LoadSchemes(SchemePictures& current, const fs::path& imageFolder, const SchemeSet& schemes) {
+std::string LoadSchemes(SchemePictures& current, const fs::path& imageFolder, const SchemeSet& schemes,
+                        std::string* failedName) {
   const SchemeFileNames names = SchemeFileNamesFor(schemes);
   constexpr QSize kCell(22, 22);
   constexpr QSize kArena(418, 418);
@@ -194,7 +195,10 @@ std::string LoadSchemes(SchemePictures& current, const fs::path& imageFolder, co
         std::tuple{&next.wall2, &names.wall2, kCell, true},
         std::tuple{&next.background, &names.background, kArena, false}}) {
     PictureResult loaded = LoadPicture(imageFolder, *name, size, keyed);
-    if (!loaded) return loaded.error;
+    if (!loaded) {
+      if (failedName != nullptr) *failedName = *name;
+      return loaded.error;
+    }
     *target = std::move(loaded.image);
   }
   current = std::move(next);

@@ -57,7 +57,9 @@ struct SchemePictures {
 };
 
 /// Loads the four pictures of `schemes` into new pictures and replaces `current` only when all four
-/// loaded. On failure `current` is unchanged and the result names the file that failed.
-std::string LoadSchemes(SchemePictures& current, const std::filesystem::path& imageFolder, const SchemeSet& schemes);
+/// loaded. On failure `current` is unchanged and the result names the file that failed; `failedName`,
+/// when given, receives its relative name.
+std::string LoadSchemes(SchemePictures& current, const std::filesystem::path& imageFolder, const SchemeSet& schemes,
+                        std::string* failedName = nullptr);
 
 }  // namespace gv

@@ -117,7 +117,7 @@ TEST_F(SharedFile, InsertBelowWithoutAFileMakesOneTheGamePlays) {
   EXPECT_TRUE(dialogs.notices.empty()) << "nothing the game refuses";
   World world;
   InitGameData(world, folder->root());
-  const LoadLevelResult loaded = LoadLevel(world, 1, {});
+  const Problem loaded = LoadLevel(world, 1, {});
   EXPECT_TRUE(loaded.ok()) << loaded.message;
 }
 

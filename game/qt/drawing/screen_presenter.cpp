@@ -1,6 +1,7 @@
 #include "game/qt/drawing/screen_presenter.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cstring>
 
 #include "game/world/display/status_text.h"
@@ -19,6 +20,33 @@ QImage Opaque418(const QImage& picture) {
   return image;
 }
 
+const QRect kWholeBuffer(0, 0, kArenaPixels, kArenaPixels);
+
+QRect CellRect(int index) {
+  return QRect((index % kGridSize) * kCellPixels, (index / kGridSize) * kCellPixels, kCellPixels, kCellPixels);
+}
+
+QRect PauseRect(QPoint at) { return QRect(at, QSize(kPauseWidth, kPauseHeight)); }
+
+// Copies the pixels of `from` inside `source` to `to` at `at`, both RGB32, clipped to both. Row
+// copies rather than QPainter: the pause step moves a few thousand pixels sixty times a second,
+// and the raster engine would hand such a copy to its worker threads.
+void CopyPixels(const QImage& from, QRect source, QImage& to, QPoint at) {
+  source &= from.rect();
+  QRect target(at, source.size());
+  target &= to.rect();
+  const int width = std::min(source.width(), target.width());
+  const int height = std::min(source.height(), target.height());
+  if (width <= 0 || height <= 0) return;
+  const int dx = target.x() - at.x();
+  const int dy = target.y() - at.y();
+  for (int y = 0; y < height; ++y) {
+    const auto* src = reinterpret_cast<const QRgb*>(from.constScanLine(source.y() + dy + y)) + source.x() + dx;
+    auto* dst = reinterpret_cast<QRgb*>(to.scanLine(target.y() + y)) + target.x();
+    std::memcpy(dst, src, static_cast<std::size_t>(width) * sizeof(QRgb));
+  }
+}
+
 }  // namespace
 
 QString StoredName(const HighScoreEntry& entry) {
@@ -27,26 +55,20 @@ QString StoredName(const HighScoreEntry& entry) {
   return QString::fromLatin1(bytes, static_cast<qsizetype>(length));
 }
 
-namespace {
-
-const QRect kWholeBuffer(0, 0, kArenaPixels, kArenaPixels);
-
-QRect CellRect(int index) {
-  return QRect((index % kGridSize) * kCellPixels, (index / kGridSize) * kCellPixels, kCellPixels, kCellPixels);
+QFont HallOfFameFont(const QString& family) {
+  QFont font(family);
+  font.setPixelSize(24);
+  font.setWeight(QFont::Black);
+  return font;
 }
 
-QRect PauseRect(int x, int y) { return QRect(x, y, kPauseWidth, kPauseHeight); }
-
-}  // namespace
-
 ScreenPresenter::ScreenPresenter() : m_black(Opaque418(QImage())) {
-  m_frameBuffer = m_black;
-  m_screenBuffer = m_black;
+  m_frameBuffer = m_black.copy();
+  m_screenBuffer = m_black.copy();
   m_compositor.SetPictures(m_pictures);
 }
 
-void ScreenPresenter::SetFixedPictures(const FramePictures& fixed, const QImage& title, const QImage& pause) {
-  ComposePendingFrame();
+QRegion ScreenPresenter::SetFixedPictures(const FramePictures& fixed, const QImage& title, const QImage& pause) {
   const QImage background = m_pictures.background;
   const QImage food = m_pictures.food;
   const QImage wall1 = m_pictures.wall1;
@@ -59,133 +81,96 @@ void ScreenPresenter::SetFixedPictures(const FramePictures& fixed, const QImage&
   m_compositor.SetPictures(m_pictures);
   m_title = Opaque418(title);
   m_pause = pause.convertToFormat(QImage::Format_RGB32);
-  m_needFullCompose = true;
-  m_picturesChanged = true;
-  m_screenContent = ScreenContent::Stale;
-  m_changed = kWholeBuffer;
+  m_frameStale = true;
+  return m_screen == ScreenKind::Title ? QRegion(kWholeBuffer) : QRegion();
 }
 
 void ScreenPresenter::SetSchemes(const SchemePictures& schemes) {
-  ComposePendingFrame();
   m_pictures.background = schemes.background;
   m_pictures.food = schemes.food;
   m_pictures.wall1 = schemes.wall1;
   m_pictures.wall2 = schemes.wall2;
   m_compositor.SetPictures(m_pictures);
-  m_needFullCompose = true;
-  m_picturesChanged = true;
+  m_frameStale = true;
 }
 
-void ScreenPresenter::SetHallOfFameFont(const QFont& font) {
+QRegion ScreenPresenter::SetHallOfFameFont(const QFont& font) {
   m_font = font;
-  if (m_screenContent == ScreenContent::HallOfFame) m_screenContent = ScreenContent::Stale;
-  if (m_screen == ScreenKind::HallOfFame) m_changed = kWholeBuffer;
+  if (m_screen != ScreenKind::HallOfFame) return {};
+  DrawHallOfFame();
+  return kWholeBuffer;
 }
 
-bool ScreenPresenter::ShowTitle() {
-  if (m_screen == ScreenKind::Title) return false;
+QRegion ScreenPresenter::ShowTitle() {
+  if (m_screen == ScreenKind::Title) return {};
   m_screen = ScreenKind::Title;
-  m_changed = kWholeBuffer;
-  return true;
+  return kWholeBuffer;
 }
 
-bool ScreenPresenter::ShowFrame(const Grid& displayLayer) {
-  const bool sameScreen = m_screen == ScreenKind::Frame && m_frameShown && !m_picturesChanged;
-  // Most ticks move nobody: the same layer needs no new picture.
-  if (sameScreen && displayLayer == m_layer) return false;
-  if (sameScreen) {
-    for (int i = 0; i < kCellCount; ++i) {
-      if (displayLayer.cells[static_cast<std::size_t>(i)] != m_layer.cells[static_cast<std::size_t>(i)]) m_changed += CellRect(i);
-    }
-  } else {
-    m_changed = kWholeBuffer;
+QRegion ScreenPresenter::ComposeFrame(const Grid& layer) {
+  if (m_frameStale) {
+    m_compositor.Compose(layer, m_frameBuffer);
+    m_composedLayer = layer;
+    m_frameStale = false;
+    return kWholeBuffer;
   }
-  m_screen = ScreenKind::Frame;
-  m_layer = displayLayer;
-  m_frameShown = true;
-  m_frameDirty = true;
-  m_picturesChanged = false;
-  // The next pause freezes this frame: the screen buffer still holds an older one.
-  m_screenContent = ScreenContent::Stale;
-  return true;
-}
-
-bool ScreenPresenter::ShowPause(int x, int y) {
-  if (m_screen == ScreenKind::Pause) {
-    if (x == m_pauseX && y == m_pauseY) return false;
-    m_changed += PauseRect(m_pauseX, m_pauseY);
-    m_changed += PauseRect(x, y);
-  } else {
-    m_changed = kWholeBuffer;
-  }
-  m_screen = ScreenKind::Pause;
-  m_pauseX = x;
-  m_pauseY = y;
-  return true;
-}
-
-bool ScreenPresenter::ShowHallOfFame(const HighScoreTable& table) {
-  if (m_screen == ScreenKind::HallOfFame && table == m_table) return false;
-  m_screen = ScreenKind::HallOfFame;
-  if (table != m_table && m_screenContent == ScreenContent::HallOfFame) m_screenContent = ScreenContent::Stale;
-  m_table = table;
-  m_changed = kWholeBuffer;
-  return true;
-}
-
-QRegion ScreenPresenter::TakeChangedRegion() {
+  // Most ticks move nobody; the others change a few cells.
+  if (layer == m_composedLayer) return {};
+  std::array<bool, kCellCount> cells{};
   QRegion changed;
-  changed.swap(m_changed);
+  for (int i = 0; i < kCellCount; ++i) {
+    const auto c = static_cast<std::size_t>(i);
+    cells[c] = layer.cells[c] != m_composedLayer.cells[c];
+    if (cells[c]) changed += CellRect(i);
+  }
+  m_compositor.ComposeCells(layer, cells, m_frameBuffer);
+  m_composedLayer = layer;
   return changed;
 }
 
-bool ScreenPresenter::ComposePendingFrame() {
-  if (!m_frameDirty) return false;
-  if (m_needFullCompose) {
-    m_compositor.Compose(m_layer, m_frameBuffer);
-  } else {
-    // Only the cells that differ from the frame already composed.
-    std::array<bool, kCellCount> cells{};
-    for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = m_layer.cells[i] != m_composedLayer.cells[i];
-    m_compositor.ComposeCells(m_layer, cells, m_frameBuffer);
-  }
-  m_composedLayer = m_layer;
-  m_frameDirty = false;
-  m_needFullCompose = false;
-  return true;
+QRegion ScreenPresenter::ShowFrame(const Grid& displayLayer) {
+  const QRegion changed = ComposeFrame(displayLayer);
+  if (m_screen == ScreenKind::Frame) return changed;
+  m_screen = ScreenKind::Frame;
+  return kWholeBuffer;
 }
 
-void ScreenPresenter::DrawPauseScreen() {
-  const bool frameChanged = ComposePendingFrame();
-  const QPoint at(m_pauseX, m_pauseY);
-  QPainter painter(&m_screenBuffer);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  if (frameChanged || m_screenContent != ScreenContent::Pause) {
-    painter.drawImage(0, 0, m_frameBuffer);
-  } else if (at != m_pauseDrawnAt) {
-    // Only the place the picture leaves gets the frozen frame back.
-    const QRect left = PauseRect(m_pauseDrawnAt.x(), m_pauseDrawnAt.y());
-    painter.drawImage(left.topLeft(), m_frameBuffer, left);
-  } else {
-    return;
+QRegion ScreenPresenter::ShowPause(int x, int y, std::optional<PictureShift>* shift) {
+  if (shift != nullptr) shift->reset();
+  const QPoint at(x, y);
+  const QRect picture(0, 0, kPauseWidth, kPauseHeight);
+  if (m_screen != ScreenKind::Pause) {
+    CopyPixels(m_frameBuffer, kWholeBuffer, m_screenBuffer, QPoint(0, 0));
+    CopyPixels(m_pause, picture, m_screenBuffer, at);
+    m_screen = ScreenKind::Pause;
+    m_pauseAt = at;
+    return kWholeBuffer;
   }
-  painter.drawImage(at, m_pause, QRect(0, 0, kPauseWidth, kPauseHeight));
-  m_screenContent = ScreenContent::Pause;
-  m_pauseDrawnAt = at;
+  if (at == m_pauseAt) return {};
+  // The place the picture leaves gets the frozen frame back.
+  const QRect left = PauseRect(m_pauseAt);
+  CopyPixels(m_frameBuffer, left, m_screenBuffer, left.topLeft());
+  CopyPixels(m_pause, picture, m_screenBuffer, at);
+  if (shift != nullptr) *shift = PictureShift{left.united(PauseRect(at)), at - m_pauseAt};
+  m_pauseAt = at;
+  return QRegion(left) + PauseRect(at);
 }
 
-const QImage& ScreenPresenter::Render() {
+QRegion ScreenPresenter::ShowHallOfFame(const HighScoreTable& table) {
+  if (m_screen == ScreenKind::HallOfFame && table == m_table) return {};
+  m_screen = ScreenKind::HallOfFame;
+  m_table = table;
+  DrawHallOfFame();
+  return kWholeBuffer;
+}
+
+const QImage& ScreenPresenter::picture() const {
   switch (m_screen) {
     case ScreenKind::Nothing: return m_black;
     case ScreenKind::Title: return m_title.isNull() ? m_black : m_title;
-    case ScreenKind::Frame: ComposePendingFrame(); return m_frameBuffer;
-    case ScreenKind::Pause: DrawPauseScreen(); return m_screenBuffer;
-    case ScreenKind::HallOfFame:
-      if (m_screenContent != ScreenContent::HallOfFame) {
-        DrawHallOfFame();
-        m_screenContent = ScreenContent::HallOfFame;
-      }
-      return m_screenBuffer;
+    case ScreenKind::Frame: return m_frameBuffer;
+    case ScreenKind::Pause:
+    case ScreenKind::HallOfFame: return m_screenBuffer;
   }
   return m_black;
 }

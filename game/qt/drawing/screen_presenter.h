@@ -1,53 +1,62 @@
 #pragma once
-// The four screens of the arena — title, game frame, pause, hall of fame — kept as what was last
-// presented and composed into a 418 x 418 picture only when the arena paints, so presenting never
-// costs the tick more than a copy of the display layer.
+// The four screens of the arena — title, game frame, pause, hall of fame — as one 418 x 418
+// picture. Presenting a screen brings the picture up to date at once and answers with the part of
+// it that changed, so that this is the one place that knows what a presentation changed.
 
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 #include <QString>
+#include <optional>
 
-#include "game/world/state/world.h"
 #include "game/qt/drawing/frame_compositor.h"
+#include "game/world/state/world.h"
 #include "shared/pictures/picture_library.h"
 
 namespace gv {
 
 enum class ScreenKind { Nothing, Title, Frame, Pause, HallOfFame };
 
+/// A change that is a move: the pixels of `area` (in the picture) now show what they showed before
+/// shifted by `by`, except where the shift brings in pixels from outside `area`.
+struct PictureShift {
+  QRect area;
+  QPoint by;
+};
+
 class ScreenPresenter {
 public:
   ScreenPresenter();
 
+  // Each call answers with the part of the picture (in its 418 x 418 pixels) that changed; empty
+  // when nothing did.
+
   /// The fixed pictures: the cell sprites of `fixed` (its scheme fields are ignored), the title and
   /// the pause picture.
-  void SetFixedPictures(const FramePictures& fixed, const QImage& title, const QImage& pause);
-  /// A level's scheme pictures. A frame presented before and not yet painted keeps the old look.
+  QRegion SetFixedPictures(const FramePictures& fixed, const QImage& title, const QImage& pause);
+  /// A level's scheme pictures, for the frames presented from now on; a frame already presented
+  /// keeps its look.
   void SetSchemes(const SchemePictures& schemes);
   /// The font of the hall of fame.
-  void SetHallOfFameFont(const QFont& font);
+  QRegion SetHallOfFameFont(const QFont& font);
 
-  // Each Show returns whether the picture changed, that is whether the arena needs painting.
-  bool ShowTitle();
-  bool ShowFrame(const Grid& displayLayer);
-  /// The last game frame, frozen, with the pause picture's top-left corner at (x, y).
-  bool ShowPause(int x, int y);
-  bool ShowHallOfFame(const HighScoreTable& table);
+  QRegion ShowTitle();
+  QRegion ShowFrame(const Grid& displayLayer);
+  /// The last game frame presented, frozen, with the pause picture's top-left corner at (x, y).
+  /// A step of the picture is also told as a shift, when `shift` is given: the pause picture moves
+  /// over a frame that stands still.
+  QRegion ShowPause(int x, int y, std::optional<PictureShift>* shift = nullptr);
+  QRegion ShowHallOfFame(const HighScoreTable& table);
 
   ScreenKind screen() const { return m_screen; }
-  /// The current screen, 418 x 418 RGB32, composed now as far as it changed since the last call.
-  const QImage& Render();
-  /// The part of the picture (in its 418 x 418 pixels) that changed since the last call.
-  QRegion TakeChangedRegion();
+  /// The current screen: 418 x 418 RGB32. The reference stays valid for the presenter's life.
+  const QImage& picture() const;
 
 private:
-  /// Brings the frame buffer up to the last presented layer; true when it changed.
-  bool ComposePendingFrame();
-  void DrawPauseScreen();
+  /// Brings the frame buffer to `layer`; returns the cells that changed.
+  QRegion ComposeFrame(const Grid& layer);
   void DrawHallOfFame();
-
-  enum class ScreenContent { Stale, Pause, HallOfFame };
 
   FramePictures m_pictures;
   FrameCompositor m_compositor;
@@ -56,24 +65,19 @@ private:
   QFont m_font;
 
   ScreenKind m_screen = ScreenKind::Nothing;
-  QRegion m_changed;
 
-  Grid m_layer;             // the last presented layer
-  bool m_frameShown = false;
-  Grid m_composedLayer;            // the layer the frame buffer shows
-  bool m_frameDirty = false;       // m_layer is not yet composed
-  bool m_needFullCompose = true;   // the pictures changed since the frame buffer was composed
-  bool m_picturesChanged = false;  // ... since the last frame was presented
-  QImage m_frameBuffer;
+  QImage m_frameBuffer;       // the last frame presented
+  Grid m_composedLayer;       // the layer it shows
+  bool m_frameStale = true;   // the pictures changed since it was composed whole
 
-  QImage m_screenBuffer;  // pause screen and hall of fame
-  ScreenContent m_screenContent = ScreenContent::Stale;
-  int m_pauseX = 0;
-  int m_pauseY = 0;
-  QPoint m_pauseDrawnAt;
+  QImage m_screenBuffer;      // the pause screen or the hall of fame
+  QPoint m_pauseAt;
   HighScoreTable m_table{};
   QImage m_black;
 };
+
+/// The font of the hall of fame in the given family: heavy, 24 pixels (18 points at 96 dots per inch).
+QFont HallOfFameFont(const QString& family);
 
 /// A stored hall-of-fame name (ten Latin-1 bytes) as text; bytes from the first zero byte on are
 /// left out.

@@ -86,10 +86,18 @@ void ScaleNearestRect(const QImage& source, QImage& target, const QRect& targetR
   for (int i = 0; i < r.width(); ++i) {
     column[static_cast<std::size_t>(i)] = static_cast<int>(std::int64_t{r.left() + i} * sw / tw);
   }
+  int lastSourceLine = -1;
   for (int j = r.top(); j <= r.bottom(); ++j) {
-    const Pixel* from = SourceLine(source, static_cast<int>(std::int64_t{j} * sh / th));
+    const int sy = static_cast<int>(std::int64_t{j} * sh / th);
     Pixel* to = TargetLine(target, j) + r.left();
+    if (sy == lastSourceLine) {
+      // A line shown again (every second line at 200 %): the one just scaled, copied.
+      std::memcpy(to, TargetLine(target, j - 1) + r.left(), static_cast<std::size_t>(r.width()) * sizeof(Pixel));
+      continue;
+    }
+    const Pixel* from = SourceLine(source, sy);
     for (int i = 0; i < r.width(); ++i) to[i] = from[column[static_cast<std::size_t>(i)]];
+    lastSourceLine = sy;
   }
 }
 

@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <algorithm>
 
 #include "assets/art/about_pictures.h"
 #include "game/qt/window/main_window.h"
-#include "game/qt/window/arena.h"
 #include "game/qt/drawing/fixed_pictures.h"
+#include "game/world/flow/lookahead.h"
 #include "shared/pictures/heavy_font.h"
 
 namespace gv {
@@ -22,6 +23,8 @@ QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 QtHost::QtHost(frmMain& window, World& world) : m_window(window), m_world(world) {
   m_wakeTimer.setSingleShot(true);
   m_wakeTimer.setTimerType(Qt::PreciseTimer);
+  m_pauseTimer.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&m_pauseTimer, &QTimer::timeout, &m_pauseTimer, [this] { m_pauseStepDue = true; });
   m_tickBase = Clock::now();
 }
 
@@ -32,7 +35,7 @@ void QtHost::ThrowIfClosed() const {
 void QtHost::ProcessEvents(bool wait) {
   ThrowIfClosed();
   // What was presented since the last sleep is painted in this wake-up, not in one of its own.
-  if (wait) m_window.arena()->FlushRepaint();
+  if (wait) m_window.FlushScreen();
   QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
   // Outside exec() the event loop leaves deferred deletes alone.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -48,38 +51,49 @@ void QtHost::YieldInTick() {
   }
 }
 
-template <typename Stop>
-void QtHost::SleepUntil(Clock::time_point when, Stop stop) {
-  for (;;) {
-    const auto now = Clock::now();
-    if (now >= when || stop()) break;
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - now);
-    m_wakeTimer.start(static_cast<int>(left.count()));
-    ProcessEvents(true);
-  }
-  m_wakeTimer.stop();
-}
-
 void QtHost::Yield() { YieldInTick(); }
 
 void QtHost::WaitForEvents() { ProcessEvents(true); }
+
+QtHost::Clock::time_point QtHost::TickDue(std::int64_t n) const {
+  return m_tickBase + std::chrono::nanoseconds(n * kNanosPerSecond / kTicksPerSecond);
+}
 
 void QtHost::EndOfTick() {
   YieldInTick();
   ++m_ticksRun;
   ++m_ticksSinceBase;
-  const auto due = [this](std::int64_t n) {
-    return m_tickBase + std::chrono::nanoseconds(n * kNanosPerSecond / kTicksPerSecond);
-  };
+  // The ticks of a planned burst run back to back, however late the last of them is.
+  if (m_ticksSinceBase < m_burstEnd) return;
   const auto now = Clock::now();
-  if (now - due(m_ticksSinceBase) > kMaxLag) {
+  if (now - TickDue(m_ticksSinceBase) > kMaxLag) {
     m_tickBase = now;
     m_ticksSinceBase = 0;
+    m_burstEnd = 0;
     return;
   }
-  if (now >= due(m_ticksSinceBase)) return;
-  // Not due yet: sleep until a burst of ticks is due, then run them back to back.
-  SleepUntil(due(m_ticksSinceBase + kTicksPerBurst - 1), [] { return false; });
+  if (now >= TickDue(m_ticksSinceBase)) return;  // the next tick is due: the burst goes on
+  SleepUntilShown();
+}
+
+void QtHost::SleepUntilShown() {
+  // Ticks that change nothing on screen need no wake-up of their own: they run in the burst before
+  // the next tick that shows something, when that one is due. An event handled meanwhile (a key, the
+  // pause, a restart) can change which tick that is, so the plan is made again after each.
+  m_burstEnd = m_ticksSinceBase;
+  for (;;) {
+    if (m_window.IsPaused()) break;  // the pause screen starts at the next tick
+    const int burst = std::clamp(TicksUntilShown(m_world, kMaxTicksPerBurst), kTicksPerBurst, kMaxTicksPerBurst);
+    const auto when = TickDue(m_ticksSinceBase + burst - 1);
+    m_burstEnd = m_ticksSinceBase + burst;
+    const auto now = Clock::now();
+    if (now >= when) break;
+    m_wakeTimer.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(when - now).count()));
+    ++m_playSleeps;
+    ProcessEvents(true);
+    if (Clock::now() >= when) break;
+  }
+  m_wakeTimer.stop();
 }
 
 void QtHost::StartDrawing() {
@@ -99,10 +113,12 @@ void QtHost::StartDrawing() {
     if (!image.ok()) fatal(image.error);
     about.push_back({image.image, QString::fromUtf8(picture.tooltip)});
   }
-  m_window.presenter().SetFixedPictures(loaded.pictures.cells, loaded.pictures.title, loaded.pictures.pause);
+  Show(m_presenter.SetFixedPictures(loaded.pictures.cells, loaded.pictures.title, loaded.pictures.pause));
   m_window.SetAboutPictures(std::move(about));
   // Without the shipped font the texts fall back to the heaviest face the system offers.
-  m_window.SetHeavyFontFamily(LoadHeavyFont(m_window.programFolder()).value_or(QString()));
+  const QString family = LoadHeavyFont(m_window.programFolder()).value_or(QString());
+  m_window.SetHeavyFontFamily(family);
+  Show(m_presenter.SetHallOfFameFont(HallOfFameFont(family)));
   m_window.sound().Preload();
 }
 
@@ -118,53 +134,67 @@ void QtHost::SetMenuState(MenuState state) {
 }
 
 void QtHost::ShowStatus(const std::string& lifeText, const std::string& scoreText) {
-  // Written every tick, changed seldom.
   if (lifeText == m_lifeText && scoreText == m_scoreText) return;
   m_lifeText = lifeText;
   m_scoreText = scoreText;
   m_window.ShowStatus(Text(lifeText), Text(scoreText));
 }
 
-std::string QtHost::LoadSchemes(const SchemeSet& schemes) {
-  std::string failure = gv::LoadSchemes(m_schemes, m_world.session.imageFolder, schemes);
-  if (failure.empty()) m_window.presenter().SetSchemes(m_schemes);
-  return failure;
+Problem QtHost::LoadSchemes(const SchemeSet& schemes) {
+  Problem problem;
+  problem.message = gv::LoadSchemes(m_schemes, m_world.session.imageFolder, schemes, &problem.picture);
+  if (problem.message.empty()) {
+    m_presenter.SetSchemes(m_schemes);
+  } else {
+    problem.kind = ProblemKind::PictureFailed;
+    problem.file = m_world.session.imageFolder;
+  }
+  return problem;
 }
 
-void QtHost::PresentTitle() {
-  if (m_window.presenter().ShowTitle()) m_window.arena()->RequestRepaint();
-}
+void QtHost::Show(const QRegion& changed) { m_window.ShowScreen(m_presenter.picture(), changed); }
 
-void QtHost::PresentFrame(const Grid& displayLayer) {
-  if (m_window.presenter().ShowFrame(displayLayer)) m_window.arena()->RequestRepaint();
-}
+void QtHost::PresentTitle() { Show(m_presenter.ShowTitle()); }
+
+void QtHost::PresentFrame(const Grid& displayLayer) { Show(m_presenter.ShowFrame(displayLayer)); }
 
 void QtHost::PlaySounds(const SoundCues& cues) {
   if (cues.count > 0) m_window.sound().PlayCues(cues);
 }
 
 void QtHost::WaitPauseStep() {
-  ProcessEvents(false);
-  constexpr auto kStep = std::chrono::nanoseconds(kNanosPerSecond / kPauseStepsPerSecond);
-  const auto now = Clock::now();
-  // A pause that has just begun waits one step from now.
-  if (now - m_nextPauseStep > kMaxLag) m_nextPauseStep = now + kStep;
-  SleepUntil(m_nextPauseStep, [this] { return !m_window.IsPaused(); });
-  m_nextPauseStep += kStep;
+  // One repeating timer paces the steps while the pause lasts, so that no step starts and stops a
+  // timer of its own. A pause that has just begun waits one interval; a late step runs at once, and
+  // steps missed in a stall are not made up.
+  if (!m_pauseTimer.isActive()) {
+    m_pauseStepDue = false;
+    m_pauseTimer.start(kPauseStepMs);
+  }
+  if (m_pauseStepDue) {
+    ProcessEvents(false);  // late already: the events still get their turn at every step
+  } else {
+    while (!m_pauseStepDue && m_window.IsPaused()) ProcessEvents(true);
+  }
+  m_pauseStepDue = false;
+  if (!m_window.IsPaused()) m_pauseTimer.stop();
 }
 
 void QtHost::PresentPause(int x, int y) {
-  if (m_window.presenter().ShowPause(x, y)) m_window.arena()->RequestRepaint();
+  std::optional<PictureShift> shift;
+  const QRegion changed = m_presenter.ShowPause(x, y, &shift);
+  if (shift) {
+    m_window.ShowScreenShifted(m_presenter.picture(), changed, *shift);
+  } else {
+    Show(changed);
+  }
 }
 
-void QtHost::PresentHallOfFame(const HighScoreTable& table) {
-  if (m_window.presenter().ShowHallOfFame(table)) m_window.arena()->RequestRepaint();
-}
+void QtHost::PresentHallOfFame(const HighScoreTable& table) { Show(m_presenter.ShowHallOfFame(table)); }
 
 void QtHost::OpenNameEntry() { m_window.OpenNameEntry(); }
 
-void QtHost::ReportLevelNotLoaded(const LoadLevelResult& why) { m_window.ShowNotice(Text(why.message)); }
+void QtHost::ReportLevelNotLoaded(const Problem& why) { m_window.ShowNotice(Text(why.message)); }
 
-void QtHost::ReportHighScoresProblem(const std::string& why) { m_window.ShowNotice(Text(why)); }
+void QtHost::ReportHighScoresProblem(const Problem& why) { m_window.ShowNotice(Text(why.message)); }
 
 }  // namespace gv

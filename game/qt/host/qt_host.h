@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/qt/drawing/screen_presenter.h"
 #include "game/world/flow/host.h"
 #include "shared/pictures/picture_library.h"
 
@@ -18,10 +19,15 @@ class QtHost final : public Host {
 public:
   using Clock = std::chrono::steady_clock;
 
-  /// Steps of the pause picture per second (one pixel each).
+  /// Steps of the pause picture per second (one pixel each), at most.
   static constexpr int kPauseStepsPerSecond = 60;
-  /// Ticks run in bursts of this many, one wake-up per burst: about the display's rate.
+  /// The interval of the pause steps' timer: whole milliseconds, never faster than the rate above.
+  static constexpr int kPauseStepMs = (1000 + kPauseStepsPerSecond - 1) / kPauseStepsPerSecond;
+  /// Ticks run in bursts of at least this many, one wake-up per burst: at most the display's rate.
   static constexpr int kTicksPerBurst = 4;
+  /// The most ticks a burst runs: the longest the game sleeps while playing, even when nothing on
+  /// screen changes.
+  static constexpr int kMaxTicksPerBurst = kTicksPerBurst * 60;
   /// A game that falls further behind than this (a stall, a pause) picks up from now instead of
   /// rushing the missed ticks.
   static constexpr std::chrono::milliseconds kMaxLag{100};
@@ -41,7 +47,7 @@ public:
   void SetPaused(bool paused) override;
   void SetMenuState(MenuState state) override;
   void ShowStatus(const std::string& lifeText, const std::string& scoreText) override;
-  std::string LoadSchemes(const SchemeSet& schemes) override;
+  Problem LoadSchemes(const SchemeSet& schemes) override;
   void PresentTitle() override;
   void PresentFrame(const Grid& displayLayer) override;
   void PlaySounds(const SoundCues& cues) override;
@@ -49,13 +55,17 @@ public:
   void PresentPause(int x, int y) override;
   void PresentHallOfFame(const HighScoreTable& table) override;
   void OpenNameEntry() override;
-  void ReportLevelNotLoaded(const LoadLevelResult& why) override;
-  void ReportHighScoresProblem(const std::string& why) override;
+  void ReportLevelNotLoaded(const Problem& why) override;
+  void ReportHighScoresProblem(const Problem& why) override;
 
   /// What main() returns once ProgramEnd has unwound the game: 0, or 1 after a fatal start-up error.
   int exitCode() const { return m_exitCode; }
   /// Ticks paced since the host was made (for tests and measurements).
   std::int64_t ticksRun() const { return m_ticksRun; }
+  /// Times play slept in the event loop between bursts of ticks (for tests and measurements).
+  std::int64_t playSleeps() const { return m_playSleeps; }
+  /// What the arena shows.
+  const ScreenPresenter& presenter() const { return m_presenter; }
 
 private:
   void ThrowIfClosed() const;
@@ -63,19 +73,27 @@ private:
   void ProcessEvents(bool wait);
   /// The yield of a tick: handles pending events unless that was done within kYieldInterval.
   void YieldInTick();
-  /// Sleeps in the event loop until `when`; returns early once `stop` says so.
-  template <typename Stop>
-  void SleepUntil(Clock::time_point when, Stop stop);
+  /// The time tick number `n` (counted from m_tickBase) is due.
+  Clock::time_point TickDue(std::int64_t n) const;
+  /// Sleeps until a burst of ticks is due that ends with one showing something new.
+  void SleepUntilShown();
+  /// Hands what a presentation changed to the window.
+  void Show(const QRegion& changed);
 
   frmMain& m_window;
   World& m_world;
+  ScreenPresenter m_presenter;
   SchemePictures m_schemes;
   QTimer m_wakeTimer;
+  QTimer m_pauseTimer;  // repeats while the pause screen runs
+  bool m_pauseStepDue = false;
   Clock::time_point m_tickBase;
   std::int64_t m_ticksSinceBase = 0;
+  std::int64_t m_burstEnd = 0;  // the tick (counted like m_ticksSinceBase) that ends the planned burst
   std::int64_t m_ticksRun = 0;
-  Clock::time_point m_nextPauseStep;
+  std::int64_t m_playSleeps = 0;
   Clock::time_point m_lastProcessed;
+  // The status texts shown; the tick writes them every time, they change seldom.
   std::string m_lifeText = "\n";  // never a text of the game, so the first one is shown
   std::string m_scoreText = "\n";
   int m_exitCode = 0;

@@ -8,10 +8,25 @@
 
 #include "game/qt/drawing/screen_scaler.h"
 #include "game/qt/window/steering_keys.h"
+#include "game/world/state/geometry.h"
 
 namespace gv {
+namespace {
 
-Arena::Arena(ScreenPresenter& presenter, QWidget* parent) : QWidget(parent), m_presenter(presenter) {
+// The raster engine hands a blit of many rows to its worker threads; for the few rows a step of
+// the game changes, waking them costs more than the copy. Strips this low stay on this thread.
+constexpr int kRowsPerStrip = 32;
+
+void DrawInStrips(QPainter& painter, const QImage& image, const QRect& rect) {
+  for (int y = rect.top(); y <= rect.bottom(); y += kRowsPerStrip) {
+    const QRect strip(rect.left(), y, rect.width(), std::min(kRowsPerStrip, rect.bottom() + 1 - y));
+    painter.drawImage(strip.topLeft(), image, strip);
+  }
+}
+
+}  // namespace
+
+Arena::Arena(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Arena"));
   // The arena paints every pixel itself; nothing beneath it needs painting first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,8 +44,8 @@ QRegion Arena::ArenaRegionOf(const QRegion& pictureRegion) const {
   return region;
 }
 
-void Arena::RequestRepaint() {
-  const QRegion changed = m_presenter.TakeChangedRegion();
+void Arena::Show(const QImage& picture, const QRegion& changed) {
+  m_picture = &picture;
   if (changed.isEmpty()) return;
   if (m_ownRepaintPending) {
     update(ArenaRegionOf(changed));  // joins the paint already asked for
@@ -40,6 +55,21 @@ void Arena::RequestRepaint() {
   if (m_repaintTimer.isActive()) return;
   const qint64 since = m_sinceLastPaint.isValid() ? m_sinceLastPaint.elapsed() : kRepaintIntervalMs;
   m_repaintTimer.start(static_cast<int>(std::max<qint64>(0, kRepaintIntervalMs - since)));
+}
+
+void Arena::ShowShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift) {
+  const int scale = width() / kArenaPixels;
+  const bool whole = scale >= 1 && size() == QSize(kArenaPixels, kArenaPixels) * scale && devicePixelRatioF() == 1.0;
+  // A screen that already shows all that was presented, at a zoom where a move of the picture is a
+  // move of the screen's pixels (150 % shows odd and even pixels at different widths).
+  if (!whole || m_ownRepaintPending || !m_waiting.isEmpty() || m_scaled.size() != size()) {
+    Show(picture, changed);
+    return;
+  }
+  m_picture = &picture;
+  // The window system moves the pixels; the paint event it sends covers what the move brings in.
+  m_ownRepaintPending = true;
+  scroll(shift.by.x() * scale, shift.by.y() * scale, QRect(shift.area.topLeft() * scale, shift.area.size() * scale));
 }
 
 void Arena::FlushRepaint() {
@@ -63,17 +93,18 @@ void Arena::paintEvent(QPaintEvent* event) {
     m_scaled.setDevicePixelRatio(ratio);
     whole = true;
   }
-  const QImage& picture = m_presenter.Render();
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
-  if (whole || ratio != 1.0) {
-    ScaleNearest(picture, m_scaled);
-    painter.drawImage(0, 0, m_scaled);
+  if (m_picture == nullptr) {
+    painter.fillRect(event->rect(), Qt::black);
+  } else if (whole || ratio != 1.0) {
+    ScaleNearest(*m_picture, m_scaled);
+    DrawInStrips(painter, m_scaled, m_scaled.rect());
   } else {
     // Only the parts asked for: usually the few cells that changed.
     for (const QRect& rect : event->region()) {
-      ScaleNearestRect(picture, m_scaled, rect);
-      painter.drawImage(rect.topLeft(), m_scaled, rect);
+      ScaleNearestRect(*m_picture, m_scaled, rect);
+      DrawInStrips(painter, m_scaled, rect);
     }
   }
   painter.end();

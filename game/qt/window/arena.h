@@ -1,9 +1,11 @@
 #pragma once
-// The game's drawing area: shows the presenter's current screen scaled into its own size, crisp,
-// and repaints at most at the display's rate however often screens are presented.
+// The game's drawing area: shows the screen it is given, scaled into its own size, crisp. It
+// repaints only the part it is told has changed (and what the window system exposes), at most at
+// the display's rate however often screens are presented.
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -14,11 +16,16 @@ namespace gv {
 class Arena final : public QWidget {
   Q_OBJECT
 public:
-  explicit Arena(ScreenPresenter& presenter, QWidget* parent = nullptr);
+  explicit Arena(QWidget* parent = nullptr);
 
-  /// Notes what changed in the presenter's picture, to be painted by FlushRepaint, or at the latest
-  /// when kRepaintIntervalMs have passed since the last paint. Only the changed part is painted.
-  void RequestRepaint();
+  /// Shows `picture` (418 x 418 RGB32; it must outlive its showing) of which `changed` (in its
+  /// pixels) differs from what was shown. The change is painted by FlushRepaint, or at the latest
+  /// when kRepaintIntervalMs have passed since the last paint.
+  void Show(const QImage& picture, const QRegion& changed);
+  /// The same for a change that is a move (see PictureShift): when nothing else waits for a paint
+  /// and the view is a whole multiple of the picture, the pixels on the screen are moved where they
+  /// stand and only what the move brings in is painted; otherwise `changed` is painted.
+  void ShowShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift);
   /// Asks for the paint of every change noted so far. The host calls it before it sleeps, so that a
   /// burst of ticks costs one paint in the same wake-up.
   void FlushRepaint();
@@ -39,7 +46,7 @@ private:
   /// The arena pixels that show the given pixels of the 418 x 418 picture.
   QRegion ArenaRegionOf(const QRegion& pictureRegion) const;
 
-  ScreenPresenter& m_presenter;
+  const QImage* m_picture = nullptr;
   QRegion m_waiting;  // changes held back until the interval runs out
   QImage m_scaled;
   QTimer m_repaintTimer;

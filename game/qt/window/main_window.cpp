@@ -46,7 +46,7 @@ frmMain::frmMain(World& world, std::filesystem::path programFolder, QWidget* par
   QPalette palette = m_arenaFrame->palette();
   palette.setColor(QPalette::Window, Qt::black);
   m_arenaFrame->setPalette(palette);
-  m_arena = new Arena(m_presenter, m_arenaFrame);
+  m_arena = new Arena(m_arenaFrame);
   m_arena->move(0, 0);
   setCentralWidget(m_arenaFrame);
   m_arenaFrame->installEventFilter(this);
@@ -244,17 +244,19 @@ void frmMain::SetMenuState(MenuState state) {
 }
 
 void frmMain::ShowStatus(const QString& lifeText, const QString& scoreText) {
-  if (m_lifePanel->text() != lifeText) m_lifePanel->setText(lifeText);
-  if (m_scorePanel->text() != scoreText) m_scorePanel->setText(scoreText);
+  m_lifePanel->setText(lifeText);
+  m_scorePanel->setText(scoreText);
 }
 
-void frmMain::SetHeavyFontFamily(const QString& family) {
-  m_heavyFamily = family;
-  QFont font(family);
-  font.setPixelSize(24);  // 18 points at 96 dots per inch
-  font.setWeight(QFont::Black);
-  m_presenter.SetHallOfFameFont(font);
+void frmMain::ShowScreen(const QImage& picture, const QRegion& changed) { m_arena->Show(picture, changed); }
+
+void frmMain::ShowScreenShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift) {
+  m_arena->ShowShifted(picture, changed, shift);
 }
+
+void frmMain::FlushScreen() { m_arena->FlushRepaint(); }
+
+void frmMain::SetHeavyFontFamily(const QString& family) { m_heavyFamily = family; }
 
 void frmMain::SetAboutPictures(std::vector<AboutPicture> pictures) { m_aboutPictures = std::move(pictures); }
 

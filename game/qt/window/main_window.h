@@ -12,22 +12,25 @@
 
 #include "game/qt/window/about_box.h"
 #include "game/world/flow/host.h"
+#include "game/world/state/geometry.h"
 #include "game/world/state/world.h"
-#include "game/qt/drawing/screen_presenter.h"
 #include "game/qt/sound/game_sound.h"
 
+class QImage;
 class QLabel;
+class QRegion;
 class QMessageBox;
 
 namespace gv {
 
 class Arena;
+struct PictureShift;
 class HelpWindow;
 class HScoreAsk;
 class frmGameConfig;
 
 /// The arena's edge in pixels for view modes 0, 1 and 2.
-inline constexpr int kViewSizes[3] = {418, 627, 836};
+inline constexpr int kViewSizes[3] = {kArenaPixels, kArenaPixels * 3 / 2, kArenaPixels * 2};
 
 /// The status bar's middle panel: the window's inner width less 200, never below 0.
 constexpr int MiddlePanelWidth(int innerWidth) { return innerWidth > 200 ? innerWidth - 200 : 0; }
@@ -39,7 +42,6 @@ public:
   frmMain(World& world, std::filesystem::path programFolder, QWidget* parent = nullptr);
   ~frmMain() override;
 
-  ScreenPresenter& presenter() { return m_presenter; }
   /// The effects and music; the Sound, Music and Pause items switch them.
   sound::GameSound& sound() { return *m_sound; }
   Arena* arena() const { return m_arena; }
@@ -55,7 +57,13 @@ public:
   void SetPaused(bool paused);
   void SetMenuState(MenuState state);
   void ShowStatus(const QString& lifeText, const QString& scoreText);
-  /// The family of the heavy font and the About box's pictures, loaded at start-up.
+  /// Shows `picture` in the arena, of which `changed` differs from what was shown (see Arena::Show).
+  void ShowScreen(const QImage& picture, const QRegion& changed);
+  /// The same for a change that is a move (see Arena::ShowShifted).
+  void ShowScreenShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift);
+  /// Paints the arena's pending changes in the coming pass of the event loop.
+  void FlushScreen();
+  /// The family of the heavy font (for the name entry) and the About box's pictures, loaded at start-up.
   void SetHeavyFontFamily(const QString& family);
   void SetAboutPictures(std::vector<AboutPicture> pictures);
 
@@ -93,7 +101,6 @@ private:
 
   World& m_world;
   std::filesystem::path m_programFolder;
-  ScreenPresenter m_presenter;
   std::unique_ptr<sound::GameSound> m_sound;
   QWidget* m_arenaFrame = nullptr;
   Arena* m_arena = nullptr;

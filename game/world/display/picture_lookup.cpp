@@ -16,17 +16,18 @@ PictureRef PictureFor(std::int16_t code) {
     case CellWall2: return {PictureKind::Wall2};
     default: break;
   }
-  if (code >= 11 && code <= 44) {
+  if (code >= GhostCode(1, 1) && code <= GhostCode(4, 4)) {
     const int g = code / 10;
     const int d = code % 10;
     if (d >= 1 && d <= 4) return {PictureKind::Ghost, g, d};
     return {};
   }
-  if (code >= 51 && code <= 54) return {PictureKind::SickGhost, 5, 1};
-  if (code >= 101 && code <= 114) {
-    const int mouth = code > 110 ? 2 : 1;
-    const int d = code > 110 ? code - 110 : code - 100;
-    if (d >= 1 && d <= 4) return {PictureKind::Gobbler, mouth, d};
+  // Every sick ghost shows the one sick picture (ghost picture 5, direction 1).
+  if (code >= SickGhostCode(1) && code <= SickGhostCode(4)) return {PictureKind::SickGhost, 5, 1};
+  if (code >= GobblerCode(0, 1) && code <= GobblerCode(1, 4)) {
+    const bool open = code >= GobblerCode(1, 1);
+    const int d = code - (open ? GobblerCode(1, 0) : GobblerCode(0, 0));
+    if (d >= 1 && d <= 4) return {PictureKind::Gobbler, open ? 2 : 1, d};
   }
   return {};
 }

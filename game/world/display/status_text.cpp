@@ -1,5 +1,7 @@
 #include "game/world/display/status_text.h"
 
+#include "game/world/state/scoring.h"
+
 namespace gv {
 
 std::string FormatGrouped(long long value) {
@@ -18,7 +20,7 @@ std::string FormatGrouped(long long value) {
   return value < 0 ? "-" + text : text;
 }
 
-std::string ScoreText(std::int32_t score) { return FormatGrouped(static_cast<long long>(score) * 10); }
+std::string ScoreText(std::int32_t score) { return FormatGrouped(static_cast<long long>(score) * kShownScorePerUnit); }
 
 std::string LifeText(std::int16_t lives) { return "LIFE : " + std::to_string(lives); }
 

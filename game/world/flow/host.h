@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/world/level/level_loader.h"
+#include "game/world/state/problem.h"
 #include "game/world/rules/yielder.h"
 #include "game/world/state/world.h"
 
@@ -40,8 +40,9 @@ public:
   /// Panels 1 (lives) and 3 (score) of the status bar.
   virtual void ShowStatus(const std::string& lifeText, const std::string& scoreText) = 0;
 
-  /// Loads a level's four scheme pictures; on failure the previous ones stay. Empty text on success.
-  virtual std::string LoadSchemes(const SchemeSet& schemes) = 0;
+  /// Loads a level's four scheme pictures; on failure the previous ones stay and the problem names
+  /// the picture.
+  virtual Problem LoadSchemes(const SchemeSet& schemes) = 0;
 
   /// Shows the title picture.
   virtual void PresentTitle() = 0;
@@ -62,9 +63,9 @@ public:
   virtual void OpenNameEntry() = 0;
 
   /// Tells the player why a level cannot be played.
-  virtual void ReportLevelNotLoaded(const LoadLevelResult& why) = 0;
+  virtual void ReportLevelNotLoaded(const Problem& why) = 0;
   /// Tells the player that the hall of fame could not be read or saved.
-  virtual void ReportHighScoresProblem(const std::string& why) = 0;
+  virtual void ReportHighScoresProblem(const Problem& why) = 0;
 };
 
 }  // namespace gv

@@ -22,7 +22,7 @@ enum class GameEnd {
 // The screen New Game was chosen from; a game that cannot start goes back to it.
 enum class Screen { Title, HallOfFame };
 
-LoadLevelResult Load(World& world, Host& host) {
+Problem Load(World& world, Host& host) {
   return LoadLevel(world, world.session.level, [&host](const SchemeSet& s) { return host.LoadSchemes(s); });
 }
 
@@ -58,9 +58,9 @@ LevelEnd PlayLevel(World& world, Host& host) {
 }
 
 // One game from its first level; `notStarted` says why when that level cannot be loaded.
-GameEnd PlayGame(World& world, Host& host, LoadLevelResult& notStarted) {
+GameEnd PlayGame(World& world, Host& host, Problem& notStarted) {
   GameSession& session = world.session;
-  if (LoadLevelResult loaded = Load(world, host); !loaded) {
+  if (Problem loaded = Load(world, host); !loaded.ok()) {
     notStarted = std::move(loaded);
     return GameEnd::NotStarted;
   }
@@ -74,7 +74,7 @@ GameEnd PlayGame(World& world, Host& host, LoadLevelResult& notStarted) {
     if (session.level + 1 > session.levelCount) return GameEnd::Over;
     const std::int16_t played = session.level;
     ++session.level;
-    if (LoadLevelResult loaded = Load(world, host); !loaded) {
+    if (Problem loaded = Load(world, host); !loaded.ok()) {
       // Playing on the old board would be wrong: the game ends here, on the level last played.
       session.level = played;
       host.ReportLevelNotLoaded(loaded);
@@ -83,20 +83,19 @@ GameEnd PlayGame(World& world, Host& host, LoadLevelResult& notStarted) {
   }
 }
 
-std::string HighScoresProblem(const std::string& what, const FileStatus& status) {
-  return what + " " + status.Message();
-}
-
 // Takes a qualifying score into the hall of fame and loads the table to show.
 void RecordResult(World& world, Host& host) {
   GameSession& session = world.session;
-  std::string problem;
+  Problem problem;
+  const auto unreadable = [](const FileStatus& s) {
+    return ProblemFromFile(ProblemKind::HighScoresUnreadable, "The hall of fame could not be read.", s);
+  };
   if (!session.levelFile.empty()) {
     // A trial of another level file: its scores are not the hall of fame's, which is only shown.
-    if (FileStatus s = ReadHighScores(world); !s) host.ReportHighScoresProblem(HighScoresProblem("The hall of fame could not be read.", s));
+    if (FileStatus s = ReadHighScores(world); !s) host.ReportHighScoresProblem(unreadable(s));
     return;
   }
-  if (FileStatus s = LoadHighScores(world); !s) problem = HighScoresProblem("The hall of fame could not be read.", s);
+  if (FileStatus s = LoadHighScores(world); !s) problem = unreadable(s);
 
   if (session.score > world.lowestHighScore) {
     session.highScoreName.clear();
@@ -104,14 +103,12 @@ void RecordResult(World& world, Host& host) {
     host.OpenNameEntry();
     while (!session.nameEntryDone) host.WaitForEvents();
     if (FileStatus s = InsertHighScore(world, session.highScoreName, session.level, session.score); !s) {
-      problem = HighScoresProblem("Your result could not be saved in the hall of fame.", s);
+      problem = ProblemFromFile(ProblemKind::HighScoreNotSaved, "Your result could not be saved in the hall of fame.", s);
     }
   }
 
-  if (FileStatus s = LoadHighScores(world); !s && problem.empty()) {
-    problem = HighScoresProblem("The hall of fame could not be read.", s);
-  }
-  if (!problem.empty()) host.ReportHighScoresProblem(problem);
+  if (FileStatus s = LoadHighScores(world); !s && problem.ok()) problem = unreadable(s);
+  if (!problem.ok()) host.ReportHighScoresProblem(problem);
 }
 
 void WaitAtTitle(World& world, Host& host) {
@@ -168,7 +165,7 @@ void MainLoop(World& world, Host& host, const std::filesystem::path& programFold
     host.SetMenuState(MenuState::Playing);
     session.newGameRequested = false;
     ResetForNewGame(world);
-    LoadLevelResult notStarted;
+    Problem notStarted;
     switch (PlayGame(world, host, notStarted)) {
       case GameEnd::Restarted: continue;
       case GameEnd::NotStarted:

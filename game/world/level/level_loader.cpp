@@ -1,5 +1,7 @@
 #include "game/world/level/level_loader.h"
 
+#include <string>
+
 #include "shared/levelfile/level_file.h"
 
 namespace gv {
@@ -7,38 +9,88 @@ namespace {
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
-LoadLevelResult Fail(LoadLevelProblem problem, std::string message) { return {problem, std::move(message)}; }
-
 std::string LevelName(int n) { return "Level " + std::to_string(n); }
 
-LoadLevelResult FromFileStatus(const FileStatus& status, int n) {
+Problem Refused(ProblemKind kind, const std::filesystem::path& file, std::int16_t n, const std::string& why) {
+  Problem p;
+  p.kind = kind;
+  p.file = file;
+  p.level = n;
+  p.message = LevelName(n) + " cannot be played: " + why;
+  return p;
+}
+
+Problem FromFileStatus(const FileStatus& status, std::int16_t n) {
   const std::string file = status.path.string();
   switch (status.problem) {
     case FileProblem::Missing:
-      return Fail(LoadLevelProblem::FileMissing,
-                  LevelName(n) + " cannot be played: the level file " + file + " does not exist.");
+      return Refused(ProblemKind::FileMissing, status.path, n, "the level file " + file + " does not exist.");
     case FileProblem::ShortFile:
-      return Fail(LoadLevelProblem::FileTooShort, LevelName(n) + " cannot be played: the level file " + file +
-                                                      " is too short (" + status.detail + ").");
-    default:
-      return Fail(LoadLevelProblem::FileUnreadable, LevelName(n) + " cannot be played: " + status.Message());
+      return Refused(ProblemKind::FileTooShort, status.path, n,
+                     "the level file " + file + " is too short (" + status.detail + ").");
+    default: return Refused(ProblemKind::FileUnreadable, status.path, n, status.Message());
   }
 }
 
 bool InsideBoard(int x, int y) { return x >= 0 && x < kGridSize && y >= 0 && y < kGridSize; }
 
 std::int16_t BoardCodeOf(std::uint8_t fileByte) {
-  switch (fileByte) {
-    case 1: return CellFood;
-    case 2: return CellShieldPellet;
-    case 3: return CellWall1;
-    case 4: return CellWall2;
+  switch (static_cast<FileCell>(fileByte)) {
+    case FileCell::Food: return CellFood;
+    case FileCell::ShieldPellet: return CellShieldPellet;
+    case FileCell::Wall1: return CellWall1;
+    case FileCell::Wall2: return CellWall2;
     default: return CellEmpty;
   }
 }
 
-// The board and its pellet count; every cell is written, so nothing of the previous level survives.
-void ApplyBoard(World& world, const LevelRecord& level) {
+}  // namespace
+
+std::filesystem::path LevelFilePath(const World& world) {
+  if (!world.session.levelFile.empty()) return world.session.levelFile;
+  return world.session.dataFolder / "level.dat";
+}
+
+Step NormalisedStartDirection(std::int16_t dirX, std::int16_t dirY) {
+  Step step{Sign(dirX), Sign(dirY)};
+  if (step.dx != 0 && step.dy != 0) step.dy = 0;
+  return step;
+}
+
+bool StartCellsOnBoard(const LevelRecord& level) {
+  bool inside = InsideBoard(level.gobbler.startX, level.gobbler.startY);
+  for (const GhostSetup& ghost : level.ghosts) inside = inside && InsideBoard(ghost.startX, ghost.startY);
+  return inside;
+}
+
+LevelReading ReadLevel(const std::filesystem::path& file, std::int16_t n) {
+  LevelReading reading;
+  const auto read = ReadHeaderAndLevel(file, n);
+  if (!read.value.headerRead) {
+    reading.problem = FromFileStatus(read.status, n);
+    return reading;
+  }
+  const LevelFileHeader& header = read.value.header;
+  reading.levelCount = header.levelCount;
+
+  if (!IsGameMagic(header)) {
+    reading.problem = Refused(ProblemKind::MagicRefused, file, n, file.string() + " is not a Gobbler Vortex level file.");
+  } else if (n < 1 || n > header.levelCount) {
+    reading.problem = Refused(ProblemKind::NoSuchLevel, file, n,
+                              "the level file " + file.string() + " holds " + std::to_string(header.levelCount) + " levels.");
+  } else if (!read.ok()) {
+    reading.problem = FromFileStatus(read.status, n);
+  } else if (!StartCellsOnBoard(read.value.level)) {
+    // Applying it would index outside the grids.
+    reading.problem = Refused(ProblemKind::StartOutsideBoard, file, n,
+                              "a start cell of the Gobbler or a ghost lies outside the board.");
+  } else {
+    reading.record = read.value.level;
+  }
+  return reading;
+}
+
+void ApplyLevel(World& world, const LevelRecord& level) {
   world.session.foodLeft = 0;
   for (int y = 0; y < kGridSize; ++y) {
     for (int x = 0; x < kGridSize; ++x) {
@@ -47,10 +99,7 @@ void ApplyBoard(World& world, const LevelRecord& level) {
       if (code == CellFood || code == CellShieldPellet) ++world.session.foodLeft;
     }
   }
-}
 
-// The level constants of the Gobbler and the ghosts, and the items' schedules from the start.
-void ApplyConstants(World& world, const LevelRecord& level) {
   GobblerState& gob = world.gobbler;
   const GobblerSetup& setup = level.gobbler;
   const Step dir = NormalisedStartDirection(setup.startDirX, setup.startDirY);
@@ -84,66 +133,18 @@ void ApplyConstants(World& world, const LevelRecord& level) {
   }
 }
 
-}  // namespace
-
-std::filesystem::path LevelFilePath(const World& world) {
-  if (!world.session.levelFile.empty()) return world.session.levelFile;
-  return world.session.dataFolder / "level.dat";
-}
-
-Step NormalisedStartDirection(std::int16_t dirX, std::int16_t dirY) {
-  Step step{Sign(dirX), Sign(dirY)};
-  if (step.dx != 0 && step.dy != 0) step.dy = 0;
-  return step;
-}
-
-bool StartCellsOnBoard(const LevelRecord& level) {
-  bool inside = InsideBoard(level.gobbler.startX, level.gobbler.startY);
-  for (const GhostSetup& ghost : level.ghosts) inside = inside && InsideBoard(ghost.startX, ghost.startY);
-  return inside;
-}
-
-bool ApplyLevel(World& world, const LevelRecord& level) {
-  if (!StartCellsOnBoard(level)) return false;
-  ApplyBoard(world, level);
-  ApplyConstants(world, level);
-  return true;
-}
-
-LoadLevelResult LoadLevel(World& world, std::int16_t n, const SchemeLoader& loadSchemes) {
-  const std::filesystem::path file = LevelFilePath(world);
-
-  const auto read = ReadHeaderAndLevel(file, n);
-  if (!read.value.headerRead) return FromFileStatus(read.status, n);
-  const LevelFileHeader& header = read.value.header;
-  world.session.levelCount = header.levelCount;
-
-  if (!IsGameMagic(header)) {
-    return Fail(LoadLevelProblem::MagicRefused,
-                LevelName(n) + " cannot be played: " + file.string() + " is not a Gobbler Vortex level file.");
-  }
-  if (n < 1 || n > header.levelCount) {
-    return Fail(LoadLevelProblem::NoSuchLevel, LevelName(n) + " cannot be played: the level file " + file.string() +
-                                                   " holds " + std::to_string(header.levelCount) + " levels.");
-  }
-  if (!read.ok()) return FromFileStatus(read.status, n);
-  const LevelRecord& level = read.value.level;
-
-  // Refused before anything changes: a later step would index outside the grids.
-  if (!StartCellsOnBoard(level)) {
-    return Fail(LoadLevelProblem::StartOutsideBoard,
-                LevelName(n) + " cannot be played: a start cell of the Gobbler or a ghost lies outside the board.");
-  }
-
-  ApplyBoard(world, level);
-
+Problem LoadLevel(World& world, std::int16_t n, const SchemeLoader& loadSchemes) {
+  const LevelReading reading = ReadLevel(LevelFilePath(world), n);
+  if (reading.levelCount) world.session.levelCount = *reading.levelCount;
+  if (!reading.problem.ok()) return reading.problem;
   if (loadSchemes) {
-    if (std::string failure = loadSchemes(level.schemes); !failure.empty()) {
-      return Fail(LoadLevelProblem::SchemesFailed, LevelName(n) + " cannot be played: " + failure);
+    if (Problem pictures = loadSchemes(reading.record.schemes); !pictures.ok()) {
+      pictures.level = n;
+      pictures.message = LevelName(n) + " cannot be played: " + pictures.message;
+      return pictures;
     }
   }
-
-  ApplyConstants(world, level);
+  ApplyLevel(world, reading.record);
   return {};
 }
 

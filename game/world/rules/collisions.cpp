@@ -1,6 +1,7 @@
 #include "game/world/rules/collisions.h"
 
 #include "game/world/state/saturating.h"
+#include "game/world/state/scoring.h"
 
 namespace gv {
 
@@ -14,14 +15,14 @@ void CheckCollisions(World& world) {
     return;
   }
   if (code >= SickGhostCode(1) && code <= SickGhostCode(4)) {
-    GhostState& ghost = world.ghost(code - 50);
+    GhostState& ghost = world.ghost(GhostOfSickCode(code));
     ghost.x = ghost.startX;
     ghost.y = ghost.startY;
     ghost.sick = false;
     ghost.currentDelay = ghost.moveDelay;
     CountUp(session.ghostsEatenInRow);
     world.sounds.Add(SoundCue::GhostEaten, session.ghostsEatenInRow);
-    const int points = 20 * session.ghostsEatenInRow;
+    const int points = kSickGhostUnitsPerRow * session.ghostsEatenInRow;
     AddSaturated(session.score, points);
     AddSaturated(session.bonusProgress, points);
   }

@@ -1,7 +1,8 @@
 #include "game/world/rules/gobbler_moves.h"
 
-#include "game/world/state/saturating.h"
 #include "game/world/rules/grid_helpers.h"
+#include "game/world/state/saturating.h"
+#include "game/world/state/scoring.h"
 
 namespace gv {
 namespace {
@@ -92,7 +93,7 @@ void EatFromBoard(World& world) {
   if (cell == CellFood) {
     cell = CellEmpty;
     --world.session.foodLeft;
-    AddPoints(world, 1);
+    AddPoints(world, kFoodUnits);
     SoundCues& sounds = world.sounds;
     sounds.Add(SoundCue::Pellet, static_cast<std::int16_t>(sounds.pelletsEaten % 2));
     CountUp(sounds.pelletsEaten);
@@ -103,7 +104,7 @@ void EatFromBoard(World& world) {
     // A running shield starts again from its full length.
     gob.shieldTimeLeft = gob.shieldTime;
     MakeGhostsSick(world);
-    AddPoints(world, 5);
+    AddPoints(world, kShieldPelletUnits);
     world.sounds.Add(SoundCue::ShieldPellet);
   } else {
     return;
@@ -123,12 +124,12 @@ void TakeItem(World& world) {
       break;
     case CellBerry:
       kind = ItemKind::Berry;
-      AddPoints(world, 20);
+      AddPoints(world, kBerryUnits);
       world.sounds.Add(SoundCue::Berry);
       break;
     case CellCherry:
       kind = ItemKind::Cherry;
-      AddPoints(world, 40);
+      AddPoints(world, kCherryUnits);
       world.sounds.Add(SoundCue::Cherry);
       break;
     case CellLife:

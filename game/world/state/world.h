@@ -32,8 +32,12 @@ constexpr std::int16_t ItemCode(int k) {
 
 /// Ghost g (1..4) facing d (1..4).
 constexpr std::int16_t GhostCode(int g, int d) { return static_cast<std::int16_t>(10 * g + d); }
+/// The codes of sick ghosts follow this one: ghost g (1..4) while sick is kSickGhostBase + g.
+inline constexpr std::int16_t kSickGhostBase = 50;
 /// Ghost g (1..4) while sick.
-constexpr std::int16_t SickGhostCode(int g) { return static_cast<std::int16_t>(50 + g); }
+constexpr std::int16_t SickGhostCode(int g) { return static_cast<std::int16_t>(kSickGhostBase + g); }
+/// The ghost (1..4) that a sick ghost's code shows.
+constexpr int GhostOfSickCode(std::int16_t code) { return code - kSickGhostBase; }
 /// The Gobbler facing d (1..4) with mouth phase p (0 closed, 1 open).
 constexpr std::int16_t GobblerCode(int p, int d) { return static_cast<std::int16_t>(100 + 10 * p + d); }
 

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "game/world/level/level_loader.h"
-#include "game/world/flow/tick.h"
 #include "game/world/rules/character_reset.h"
 
 namespace gv::testing {
@@ -135,20 +134,17 @@ fs::path MakeDataFolder(const fs::path& programFolder) {
   return folder;
 }
 
-World LoadedWorld(const fs::path& programFolder, const std::vector<LevelRecord>& levels, std::uint32_t seed) {
+World WorldFromLevel(const LevelRecord& level, std::uint32_t seed) {
+  if (!StartCellsOnBoard(level)) throw std::invalid_argument("fixture level has a start cell off the board");
   World world;
-  InitGameData(world, programFolder);
+  InitGameData(world, "/nowhere");
   world.random.seed(seed);
-  WriteLevelFile(MakeDataFolder(programFolder) / "level.dat", levels);
-  const LoadLevelResult loaded = LoadLevel(world, 1, nullptr);
-  if (!loaded) throw std::runtime_error("fixture level does not load: " + loaded.message);
+  ApplyLevel(world, level);
   ResetCharacters(world);
   return world;
 }
 
-World LoadedWorld(const fs::path& programFolder, const Maze& maze, std::uint32_t seed) {
-  return LoadedWorld(programFolder, std::vector<LevelRecord>{LevelFromMaze(maze)}, seed);
-}
+World WorldFromMaze(const Maze& maze, std::uint32_t seed) { return WorldFromLevel(LevelFromMaze(maze), seed); }
 
 int PelletsOn(const Grid& board) {
   int n = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// Fixtures for the rules and the game flow, built from ASCII mazes: a Board, a LevelRecord, a
-// level.dat in a temporary folder (TempFolder of tests/support), and a world with the level loaded
-// and the characters on their start cells. Unlike LevelFromAscii, the rest of the board is wall
+// Fixtures for the rules and the game flow, built from ASCII mazes: a Board, a LevelRecord, a world
+// with the record applied and the characters on their start cells (no file involved), and for the
+// flow's tests a level.dat in a temporary folder (TempFolder of tests/support). Unlike LevelFromAscii, the rest of the board is wall
 // and absent characters are parked, so that a small maze shows one rule and nothing else.
 //
 // Maze characters: '#' wall 1, '%' wall 2, '.' food, 'o' shield pellet, ' ' empty, 'G' the
@@ -37,13 +37,13 @@ void WriteLevelFile(const std::filesystem::path& file, const std::vector<LevelRe
 /// The data folder below a program folder, created: <program>/gobbler/game.
 std::filesystem::path MakeDataFolder(const std::filesystem::path& programFolder);
 
-/// A world as the game has it after loading level 1 of `levels` and resetting the characters:
-/// InitGameData with `programFolder`, level.dat written, the generator seeded with `seed`.
-World LoadedWorld(const std::filesystem::path& programFolder, const std::vector<LevelRecord>& levels,
-                  std::uint32_t seed = 1);
+/// The one builder of worlds for rule tests: a world as the game has it once `level` is loaded and
+/// the characters reset — InitGameData with a program folder that is never read, the record applied
+/// as a load applies it, the generator seeded with `seed`. No file is read or written.
+World WorldFromLevel(const LevelRecord& level, std::uint32_t seed = 1);
 
-/// The same for a single maze.
-World LoadedWorld(const std::filesystem::path& programFolder, const Maze& maze, std::uint32_t seed = 1);
+/// The same for LevelFromMaze(maze).
+World WorldFromMaze(const Maze& maze, std::uint32_t seed = 1);
 
 /// Cells of the board holding food or shield pellets.
 int PelletsOn(const Grid& board);

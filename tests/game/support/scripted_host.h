@@ -28,8 +28,8 @@ public:
   std::function<void(ScriptedHost&)> onYield;
   /// Runs when the name entry opens; by default the name `typedName` is entered at the next yield.
   std::string typedName;
-  /// The text LoadSchemes answers: empty for success.
-  std::string schemeFailure;
+  /// What LoadSchemes answers: no problem by default.
+  Problem schemeFailure;
   /// Yields after which the window closes by itself.
   long yieldLimit = 50'000'000;
 
@@ -53,8 +53,8 @@ public:
   std::vector<std::pair<std::string, std::string>> statuses;  // after every tick
   std::vector<std::pair<int, int>> pausePositions;
   std::vector<SchemeSet> schemesLoaded;
-  std::vector<LoadLevelResult> levelReports;
-  std::vector<std::string> highScoreReports;
+  std::vector<Problem> levelReports;
+  std::vector<Problem> highScoreReports;
   std::vector<std::string> log;  // one line per call, in order ("frame", "pause 110 180", ...)
   std::vector<std::vector<CueEvent>> soundsPerFrame;  // PlaySounds, once per frame
   Grid lastFrame;
@@ -94,7 +94,7 @@ public:
   void ShowStatus(const std::string& lifeText, const std::string& scoreText) override {
     statuses.emplace_back(lifeText, scoreText);
   }
-  std::string LoadSchemes(const SchemeSet& schemes) override {
+  Problem LoadSchemes(const SchemeSet& schemes) override {
     schemesLoaded.push_back(schemes);
     return schemeFailure;
   }
@@ -126,11 +126,11 @@ public:
     log.emplace_back("name entry");
     m_nameEntryOpen = true;
   }
-  void ReportLevelNotLoaded(const LoadLevelResult& why) override {
+  void ReportLevelNotLoaded(const Problem& why) override {
     levelReports.push_back(why);
     log.emplace_back("level not loaded");
   }
-  void ReportHighScoresProblem(const std::string& why) override {
+  void ReportHighScoresProblem(const Problem& why) override {
     highScoreReports.push_back(why);
     log.emplace_back("high scores problem");
   }

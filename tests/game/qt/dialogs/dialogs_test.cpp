@@ -365,14 +365,22 @@ TEST_F(WindowFixture, AMissingHelpPageGivesAMessageNotACrash) {
 
 TEST_F(WindowFixture, LevelAndHallOfFameProblemsAreShownWithoutStoppingTheFlow) {
   Start();
-  LoadLevelResult why{LoadLevelProblem::FileMissing, "Level 3 cannot be played: the level file /x/level.dat does not exist."};
+  Problem why;
+  why.kind = ProblemKind::FileMissing;
+  why.file = "/x/level.dat";
+  why.level = 3;
+  why.message = "Level 3 cannot be played: the level file /x/level.dat does not exist.";
   host->ReportLevelNotLoaded(why);
   auto* notice = window->findChild<QMessageBox*>(QStringLiteral("Notice"));
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
   EXPECT_EQ(notice->text().toStdString(), why.message);
   EXPECT_NO_THROW(host->Yield());
-  host->ReportHighScoresProblem("The hall of fame could not be saved to /x/High.dat.");
+  Problem notSaved;
+  notSaved.kind = ProblemKind::HighScoreNotSaved;
+  notSaved.file = "/x/High.dat";
+  notSaved.message = "The hall of fame could not be saved to /x/High.dat.";
+  host->ReportHighScoresProblem(notSaved);
   EXPECT_EQ(window->findChildren<QMessageBox*>(QStringLiteral("Notice")).size(), 1);
   EXPECT_EQ(notice->text(), QStringLiteral("The hall of fame could not be saved to /x/High.dat."));
 }

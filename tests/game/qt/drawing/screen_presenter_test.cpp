@@ -39,52 +39,45 @@ struct PresenterFixture : ::testing::Test {
 
 TEST_F(PresenterFixture, ShowsNothingUntilAScreenIsPresentedThenTheTitle) {
   EXPECT_EQ(presenter.screen(), ScreenKind::Nothing);
-  EXPECT_EQ(At(presenter.Render(), 200, 200), qRgb(0, 0, 0));
-  EXPECT_TRUE(presenter.ShowTitle());
-  EXPECT_FALSE(presenter.ShowTitle()) << "a title already shown needs no new paint";
-  EXPECT_EQ(At(presenter.Render(), 200, 200), qRgb(200, 10, 10));
+  EXPECT_EQ(At(presenter.picture(), 200, 200), qRgb(0, 0, 0));
+  EXPECT_FALSE(presenter.ShowTitle().isEmpty());
+  EXPECT_TRUE(presenter.ShowTitle().isEmpty()) << "a title already shown needs no new paint";
+  EXPECT_EQ(At(presenter.picture(), 200, 200), qRgb(200, 10, 10));
 }
 
 TEST_F(PresenterFixture, AFrameIsRepaintedOnlyWhenItsLayerChanges) {
   Grid layer;
   layer.at(1, 1) = CellWall1;
-  EXPECT_TRUE(presenter.ShowFrame(layer));
-  EXPECT_FALSE(presenter.ShowFrame(layer));
+  EXPECT_FALSE(presenter.ShowFrame(layer).isEmpty());
+  EXPECT_TRUE(presenter.ShowFrame(layer).isEmpty());
   layer.at(2, 1) = CellFood;
-  EXPECT_TRUE(presenter.ShowFrame(layer));
+  EXPECT_FALSE(presenter.ShowFrame(layer).isEmpty());
   QImage expected;
   ComposeFrameWithPainter(pictures, layer, expected);
-  const QImage& shown = presenter.Render();
+  const QImage& shown = presenter.picture();
   for (int y = 0; y < 418; y += 3) {
     for (int x = 0; x < 418; x += 3) ASSERT_EQ(At(shown, x, y), At(expected, x, y)) << x << "," << y;
   }
-  EXPECT_TRUE(presenter.ShowTitle());
-  EXPECT_TRUE(presenter.ShowFrame(layer)) << "back from another screen the frame is shown again";
+  EXPECT_FALSE(presenter.ShowTitle().isEmpty());
+  EXPECT_FALSE(presenter.ShowFrame(layer).isEmpty()) << "back from another screen the frame is shown again";
 }
 
 TEST_F(PresenterFixture, OnlyTheChangedCellsAndThePauseTrailAreRepainted) {
   Grid layer;
   layer.Fill(CellFood);
-  presenter.ShowFrame(layer);
-  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(0, 0, 418, 418)) << "a new screen is repainted whole";
-  presenter.Render();
+  EXPECT_EQ(presenter.ShowFrame(layer), QRegion(0, 0, 418, 418)) << "a new screen is repainted whole";
   layer.at(3, 4) = GobblerCode(1, 4);
   layer.at(18, 0) = CellEmpty;
-  presenter.ShowFrame(layer);
-  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(66, 88, 22, 22) + QRegion(396, 0, 22, 22));
-  EXPECT_TRUE(presenter.TakeChangedRegion().isEmpty());
+  EXPECT_EQ(presenter.ShowFrame(layer), QRegion(66, 88, 22, 22) + QRegion(396, 0, 22, 22));
+  EXPECT_TRUE(presenter.ShowFrame(layer).isEmpty());
 
-  presenter.ShowPause(110, 180);
-  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(0, 0, 418, 418));
-  presenter.ShowPause(111, 181);
-  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(110, 180, 200, 60) + QRegion(111, 181, 200, 60));
+  EXPECT_EQ(presenter.ShowPause(110, 180), QRegion(0, 0, 418, 418));
+  EXPECT_EQ(presenter.ShowPause(111, 181), QRegion(110, 180, 200, 60) + QRegion(111, 181, 200, 60));
 
   // New schemes repaint the next frame whole, even with the same layer.
   presenter.ShowFrame(layer);
-  presenter.TakeChangedRegion();
   presenter.SetSchemes(schemes);
-  EXPECT_TRUE(presenter.ShowFrame(layer));
-  EXPECT_EQ(presenter.TakeChangedRegion(), QRegion(0, 0, 418, 418));
+  EXPECT_EQ(presenter.ShowFrame(layer), QRegion(0, 0, 418, 418));
 }
 
 TEST_F(PresenterFixture, FramesComposedCellByCellMatchTheWholeFrame) {
@@ -97,7 +90,7 @@ TEST_F(PresenterFixture, FramesComposedCellByCellMatchTheWholeFrame) {
     if (round == 4) presenter.ShowPause(50 + round, 60);  // the pause screen in between
     QImage expected;
     ComposeFrameWithPainter(pictures, layer, expected);
-    const QImage shown = presenter.Render().copy();
+    const QImage shown = presenter.picture().copy();
     for (int y = 0; y < 418; ++y) {
       for (int x = 0; x < 418; ++x) {
         const bool inPause = round == 4 && x >= 54 && x < 254 && y >= 60 && y < 120;
@@ -119,9 +112,9 @@ TEST_F(PresenterFixture, PausePictureStandsOpaqueOverTheFrozenFrame) {
     int x, y;
   };
   for (const Case c : {Case{109, 179}, Case{0, 0}, Case{218, 358}}) {
-    EXPECT_TRUE(presenter.ShowPause(c.x, c.y));
-    EXPECT_FALSE(presenter.ShowPause(c.x, c.y));
-    const QImage& shown = presenter.Render();
+    EXPECT_FALSE(presenter.ShowPause(c.x, c.y).isEmpty());
+    EXPECT_TRUE(presenter.ShowPause(c.x, c.y).isEmpty());
+    const QImage& shown = presenter.picture();
     for (int y = 0; y < 418; ++y) {
       for (int x = 0; x < 418; ++x) {
         const bool inPause = x >= c.x && x < c.x + 200 && y >= c.y && y < c.y + 60;
@@ -139,17 +132,15 @@ TEST_F(PresenterFixture, EveryPauseFreezesTheLastFramePresented) {
   presenter.ShowFrame(layer);
   for (int step = 1; step <= 40; ++step) {
     presenter.ShowPause(109 + step, 179 + step);
-    presenter.Render();
   }
   for (int tick = 0; tick < 19; ++tick) {
     layer.at(tick, 2) = CellEmpty;  // pellets eaten along row 2
     presenter.ShowFrame(layer);
-    if (tick % 3 == 0) presenter.Render();
   }
   presenter.ShowPause(110, 180);
   QImage last;
   ComposeFrameWithPainter(pictures, layer, last);
-  const QImage& shown = presenter.Render();
+  const QImage& shown = presenter.picture();
   for (int y = 0; y < 418; ++y) {
     for (int x = 0; x < 418; ++x) {
       if (x >= 110 && x < 310 && y >= 180 && y < 240) continue;
@@ -167,10 +158,10 @@ TEST_F(PresenterFixture, NewSchemesDoNotChangeAFrameAlreadyPresented) {
   other.food = test::KeyedSprite(qRgb(1, 2, 3), 9);
   other.wall1 = other.wall2 = other.food;
   presenter.SetSchemes(other);
-  EXPECT_EQ(At(presenter.Render(), 300, 300), At(pictures.background, 300, 300));
+  EXPECT_EQ(At(presenter.picture(), 300, 300), At(pictures.background, 300, 300));
   layer.at(1, 0) = CellFood;
   presenter.ShowFrame(layer);
-  EXPECT_EQ(At(presenter.Render(), 300, 300), At(other.background, 300, 300));
+  EXPECT_EQ(At(presenter.picture(), 300, 300), At(other.background, 300, 300));
 }
 
 // Whether any pixel of the rectangle is lit (the rest of the hall of fame is black).
@@ -195,9 +186,9 @@ TEST_F(PresenterFixture, HallOfFameWritesNamesLevelsAndScoresInTheirColumns) {
   HighScoreTable table{};
   table[0] = Entry("ALICE     ", 12, 999);
   table[1] = Entry("BOB       ", 3, 0);
-  EXPECT_TRUE(presenter.ShowHallOfFame(table));
-  EXPECT_FALSE(presenter.ShowHallOfFame(table));
-  const QImage shown = presenter.Render().copy();
+  EXPECT_FALSE(presenter.ShowHallOfFame(table).isEmpty());
+  EXPECT_TRUE(presenter.ShowHallOfFame(table).isEmpty());
+  const QImage shown = presenter.picture().copy();
 
   EXPECT_TRUE(Lit(shown, QRect(130, 10, 200, 28))) << "Hall-of-Fame";
   EXPECT_FALSE(Lit(shown, QRect(0, 0, 125, 70)));
@@ -216,8 +207,8 @@ TEST_F(PresenterFixture, HallOfFameWritesNamesLevelsAndScoresInTheirColumns) {
   EXPECT_FALSE(Lit(shown, QRect(320, line10 + 2, 98, 26)));
 
   table[1].score = 5;
-  EXPECT_TRUE(presenter.ShowHallOfFame(table));
-  EXPECT_TRUE(Lit(presenter.Render(), QRect(320, line2 + 2, 98, 26)));
+  EXPECT_FALSE(presenter.ShowHallOfFame(table).isEmpty());
+  EXPECT_TRUE(Lit(presenter.picture(), QRect(320, line2 + 2, 98, 26)));
 }
 
 TEST(StoredName, StopsAtTheFirstZeroByteAndReadsLatin1) {

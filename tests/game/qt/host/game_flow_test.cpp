@@ -37,7 +37,7 @@ TEST_F(WindowFixture, AGameThroughTheRealFlowFromTitleToHallOfFame) {
   QObject::connect(&script, &QTimer::timeout, window.get(), [&] {
     switch (stage) {
       case 0:  // the title: fewer lives through the dialog, then New Game
-        if (window->presenter().screen() != ScreenKind::Title) return;
+        if (host->presenter().screen() != ScreenKind::Title) return;
         EXPECT_EQ(menus(), (MenuStates{true, false, false}));
         Action("Game_Configuration")->trigger();
         window->findChild<QSlider*>(QStringLiteral("sLife"))->setValue(0);
@@ -47,7 +47,7 @@ TEST_F(WindowFixture, AGameThroughTheRealFlowFromTitleToHallOfFame) {
         return;
       case 1:  // the life begins on the pause screen
         if (!(menus() == MenuStates{false, true, true}) || !host->IsPaused() ||
-            window->presenter().screen() != ScreenKind::Pause) {
+            host->presenter().screen() != ScreenKind::Pause) {
           return;
         }
         seen.push_back("paused at the start of the life");
@@ -66,7 +66,7 @@ TEST_F(WindowFixture, AGameThroughTheRealFlowFromTitleToHallOfFame) {
         }
         return;
       case 3:  // the hall of fame, ready for the next New Game
-        if (window->presenter().screen() != ScreenKind::HallOfFame) return;
+        if (host->presenter().screen() != ScreenKind::HallOfFame) return;
         EXPECT_EQ(menus(), (MenuStates{true, false, false}));
         EXPECT_EQ(label("LifePanel"), QStringLiteral("LIFE : 0")) << "the status bar keeps the last values";
         seen.push_back("hall of fame");

@@ -6,6 +6,7 @@
 
 #include "game/world/level/level_loader.h"
 #include "game/world/flow/tick.h"
+#include "game/world/display/pause_path.h"
 #include "game/world/flow/frame.h"
 #include "game/qt/drawing/screen_presenter.h"
 #include "tests/game/support/maze_fixture.h"
@@ -88,6 +89,34 @@ TEST_F(WindowFixture, TicksArePacedAtTheTickRateAndNeverRushed) {
   EXPECT_GE(clock.elapsed(), 1000 * (2 * kTicks - 2 * QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
 }
 
+TEST_F(WindowFixture, PlayKeepsThePaceAndWakesOnlyForTicksThatShowSomething) {
+  Start();
+  // One ghost roams a closed corridor, stepping every 40 ticks or so; nothing else moves.
+  LevelRecord level = testing::LevelFromMaze({"#######", "#G#1 .#", "#######"});
+  level.gobbler.moveDelay = 32767;
+  level.ghosts[0].moveDelay = 40;
+  ApplyLevel(world, level);
+  ResetCharacters(world);
+  DrawFrame(world, *host);
+  host->SetMenuState(MenuState::Playing);
+  constexpr int kTicks = 480;  // two seconds at 240 ticks per second
+  for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) RunTick(world, *host), host->EndOfTick();
+  const std::int64_t sleepsBefore = host->playSleeps();
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < kTicks; ++i) {
+    RunTick(world, *host);
+    host->EndOfTick();
+  }
+  // Never ahead of the clock; and long bursts run whole, so the game does not fall behind it
+  // either (the upper bound leaves a busy machine a second).
+  EXPECT_GE(clock.elapsed(), 1000 * (kTicks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
+  EXPECT_LT(clock.elapsed(), 1000 * kTicks / Host::kTicksPerSecond + 1000);
+  // About one wake-up per ghost step, against one per burst of four ticks when every tick counts.
+  EXPECT_LE(host->playSleeps() - sleepsBefore, kTicks / QtHost::kTicksPerBurst / 4);
+  EXPECT_GE(host->playSleeps() - sleepsBefore, 2);
+}
+
 TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
   Start();
   host->SetMenuState(MenuState::Playing);
@@ -106,7 +135,7 @@ TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
 
 TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
   PaintCounter counter;
   window->arena()->installEventFilter(&counter);
   Grid layer;
@@ -131,13 +160,13 @@ TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
 
 TEST_F(WindowFixture, ScreensReachTheArenaScaledCrisply) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
   host->SetViewSize(2);
   Grid layer;
   layer.at(0, 0) = CellWall1;
   host->PresentFrame(layer);
-  ASSERT_TRUE(test::PumpUntil([this] { return window->presenter().screen() == ScreenKind::Frame && ArenaPixel(*window, 400, 400) != qRgb(0, 0, 0); }));
-  const QImage frame = window->presenter().Render().copy();
+  ASSERT_TRUE(test::PumpUntil([this] { return host->presenter().screen() == ScreenKind::Frame && ArenaPixel(*window, 400, 400) != qRgb(0, 0, 0); }));
+  const QImage frame = host->presenter().picture().copy();
   const QImage shot = window->arena()->grab().toImage();
   ASSERT_EQ(shot.size(), QSize(836, 836));
   for (int y = 0; y < 836; y += 7) {
@@ -158,7 +187,7 @@ TEST_F(WindowFixture, ScreensReachTheArenaScaledCrisply) {
 
 TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
   for (int mode : {0, 1, 2}) {
     host->SetViewSize(mode);
     Grid layer;
@@ -170,7 +199,7 @@ TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
       host->EndOfTick();
     }
     test::PumpUntil([] { return false; }, 50);
-    const QImage frame = window->presenter().Render().copy();
+    const QImage frame = host->presenter().picture().copy();
     // What reached the window, not a fresh paint of the arena.
     const QPoint origin = window->arena()->mapTo(window.get(), QPoint(0, 0));
     const QImage shot = window->screen()->grabWindow(window->winId()).toImage().copy(QRect(origin, window->arena()->size()));
@@ -212,7 +241,7 @@ TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
   host->SetMenuState(MenuState::Playing);
   for (int mode : {0, 1, 2}) {
     host->SetViewSize(mode);
-    ASSERT_TRUE(LoadLevel(world, 1, [this](const SchemeSet& s) { return host->LoadSchemes(s); }));
+    ASSERT_TRUE(LoadLevel(world, 1, [this](const SchemeSet& s) { return host->LoadSchemes(s); }).ok());
     // A life: it begins paused, is played until the Gobbler stands at the wall, and is paused again.
     ResetCharacters(world);
     DrawFrame(world, *host);
@@ -242,15 +271,47 @@ TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
   }
 }
 
+TEST_F(WindowFixture, PauseStepsOnTheScreenShowThePresentedPictureAtEveryView) {
+  Start();
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
+  Grid layer;
+  layer.Fill(CellFood);
+  for (int i = 0; i < kGridSize; ++i) layer.at(i, (i * 7) % kGridSize) = CellWall1;
+  for (int mode : {0, 1, 2}) {
+    host->SetViewSize(mode);
+    host->PresentFrame(layer);
+    // Steps one by one, each painted before the next, past bounces off the right and the bottom edge.
+    PausePath path;
+    for (int step = 0; step < 200; ++step) {
+      path.Advance();
+      host->PresentPause(path.x, path.y);
+      window->FlushScreen();
+      QCoreApplication::processEvents();
+    }
+    const QImage shown = ArenaOnScreen(*window);
+    const QImage& picture = host->presenter().picture();
+    const int edge = kViewSizes[mode];
+    ASSERT_EQ(shown.size(), QSize(edge, edge));
+    for (int y = 0; y < edge; ++y) {
+      for (int x = 0; x < edge; ++x) {
+        ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, picture.pixel(x * kArenaPixels / edge, y * kArenaPixels / edge) | 0xFF000000u)
+            << "view " << mode << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(WindowFixture, LoadSchemesKeepsThePreviousPicturesWhenAFileIsMissing) {
   Start();
-  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).empty());
-  const std::string failure = host->LoadSchemes(SchemeSet{7, 0, 0, 0});
-  EXPECT_NE(failure.find("7_Back.bmp"), std::string::npos) << failure;
+  ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
+  const Problem failure = host->LoadSchemes(SchemeSet{7, 0, 0, 0});
+  EXPECT_EQ(failure.kind, ProblemKind::PictureFailed);
+  EXPECT_EQ(failure.picture, "schemes\\7_Back.bmp");
+  EXPECT_NE(failure.message.find("7_Back.bmp"), std::string::npos) << failure.message;
   Grid layer;
   host->PresentFrame(layer);
   const QImage background = test::PatternBackground(0);
-  EXPECT_EQ(window->presenter().Render().pixel(100, 100) | 0xFF000000u, background.pixel(100, 100) | 0xFF000000u);
+  EXPECT_EQ(host->presenter().picture().pixel(100, 100) | 0xFF000000u, background.pixel(100, 100) | 0xFF000000u);
 }
 
 TEST_F(WindowFixture, WaitsEndWithTheWindowEvenInsideASleep) {

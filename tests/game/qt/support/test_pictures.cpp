@@ -89,6 +89,9 @@ void WriteImageFolder(const std::filesystem::path& imageFolder) {
   Save(imageFolder, "title.bmp", title);
   QImage pause(200, 60, QImage::Format_RGB32);
   pause.fill(qRgb(255, 255, 255));
+  // Lines inside, so that a picture drawn in the wrong place shows.
+  for (int x = 0; x < 200; ++x) pause.setPixel(x, 20, qRgb(0, 0, 160));
+  for (int y = 0; y < 60; ++y) pause.setPixel(50, y, qRgb(0, 160, 0));
   Save(imageFolder, "pause.bmp", pause);
   for (const art::AboutPicture& picture : art::kAboutPictures) {
     std::string name = picture.file;

@@ -17,9 +17,7 @@ World Composed(World world) {
 }
 
 World OpenWorld() {
-  World world;
-  InitGameData(world, "/nowhere");
-  world.board = testing::BoardFromMaze({
+  World world = testing::WorldFromMaze({
       "#######",
       "#.....#",
       "#.o...#",

@@ -204,7 +204,7 @@ TEST_F(MainLoopTest, AGameThatCannotLoadItsFirstLevelDoesNotStart) {
   UnpauseAtThirdStep();
   Run();
   ASSERT_EQ(host.levelReports.size(), 1u);
-  EXPECT_EQ(host.levelReports[0].problem, LoadLevelProblem::FileMissing);
+  EXPECT_EQ(host.levelReports[0].kind, ProblemKind::FileMissing);
   EXPECT_FALSE(host.levelReports[0].message.empty());
   EXPECT_EQ(host.menuStates,
             (std::vector<MenuState>{MenuState::Title, MenuState::Playing, MenuState::Title, MenuState::Playing}));
@@ -231,7 +231,7 @@ TEST_F(MainLoopTest, ALevelThatCannotBeLoadedLaterEndsTheGameOnTheLevelLastPlaye
   Run();
   EXPECT_EQ(host.ticks, 14);
   ASSERT_EQ(host.levelReports.size(), 1u);
-  EXPECT_EQ(host.levelReports[0].problem, LoadLevelProblem::FileTooShort);
+  EXPECT_EQ(host.levelReports[0].kind, ProblemKind::FileTooShort);
   EXPECT_EQ(world.session.level, 1);
   EXPECT_EQ(host.lastHallOfFame[0].level, 1);
   EXPECT_EQ(host.lastHallOfFame[0].score, 4);
@@ -364,7 +364,7 @@ TEST_F(MainLoopTest, AHallOfFameThatCannotBeSavedIsReportedAndTheGameGoesOn) {
   Run();
   EXPECT_EQ(host.nameEntries, 2) << "score 4 beats the empty table both times";
   ASSERT_EQ(host.highScoreReports.size(), 2u) << "one report per game over";
-  EXPECT_NE(host.highScoreReports[0].find("could not be saved"), std::string::npos) << host.highScoreReports[0];
+  EXPECT_NE(host.highScoreReports[0].message.find("could not be saved"), std::string::npos) << host.highScoreReports[0].message;
   EXPECT_EQ(host.lastHallOfFame, HighScoreTable{});
   EXPECT_TRUE(fs::is_directory(DataFolder() / "High.dat"));
 }

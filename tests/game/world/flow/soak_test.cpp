@@ -157,7 +157,7 @@ public:
   void ShowStatus(const std::string& life, const std::string&) override {
     if (life.rfind("LIFE : ", 0) != 0) Fail("status text: " + life);
   }
-  std::string LoadSchemes(const SchemeSet&) override { return {}; }
+  Problem LoadSchemes(const SchemeSet&) override { return {}; }
   void PresentTitle() override {}
   void PresentFrame(const Grid& layer) override {
     for (std::int16_t code : layer.cells) {
@@ -172,8 +172,8 @@ public:
   }
   void PresentHallOfFame(const HighScoreTable&) override {}
   void OpenNameEntry() override { m_nameEntryOpen = true; }
-  void ReportLevelNotLoaded(const LoadLevelResult& why) override { Fail("level not loaded: " + why.message); }
-  void ReportHighScoresProblem(const std::string& why) override { Fail("high scores: " + why); }
+  void ReportLevelNotLoaded(const Problem& why) override { Fail("level not loaded: " + why.message); }
+  void ReportHighScoresProblem(const Problem& why) override { Fail("high scores: " + why.message); }
 
 private:
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }

@@ -31,8 +31,7 @@ const Maze kOpen = OpenMaze();
 
 class TickTest : public ::testing::Test {
 protected:
-  World Load(const Maze& maze, std::uint32_t seed = 1) { return testing::LoadedWorld(m_dir.path(), maze, seed); }
-  testing::TempFolder m_dir;
+  World Load(const Maze& maze, std::uint32_t seed = 1) { return testing::WorldFromMaze(maze, seed); }
 };
 
 struct ScheduleCase {

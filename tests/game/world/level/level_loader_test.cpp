@@ -31,7 +31,7 @@ protected:
   std::vector<SchemeSet> schemeCalls;
   SchemeLoader loader = [this](const SchemeSet& s) {
     schemeCalls.push_back(s);
-    return std::string();
+    return Problem();
   };
 
   void SetUp() override {
@@ -101,7 +101,7 @@ TEST_F(LoadLevelTest, RefusedLoadsSayWhyAndLeaveTheBoard) {
     const char* what;
     std::function<void()> prepare;
     std::int16_t level;
-    LoadLevelProblem problem;
+    ProblemKind problem;
     std::int16_t levelCountAfter;
   };
   const LevelRecord good = LevelFromAscii(kMaze);
@@ -112,36 +112,36 @@ TEST_F(LoadLevelTest, RefusedLoadsSayWhyAndLeaveTheBoard) {
     WriteBytes(LevelFilePath(world), bytes);
   };
   const Case cases[] = {
-      {"no file", [] {}, 1, LoadLevelProblem::FileMissing, 10},
+      {"no file", [] {}, 1, ProblemKind::FileMissing, 10},
       {"header cut short", [&] { WriteBytes(LevelFilePath(world), std::vector<std::uint8_t>(200, 1)); }, 1,
-       LoadLevelProblem::FileTooShort, 10},
-      {"zero-padded magic", [&] { withMagic("GVLVL"); }, 1, LoadLevelProblem::MagicRefused, 1},
-      {"lower-case magic", [&] { withMagic("gvlvl" + std::string(27, ' ')); }, 1, LoadLevelProblem::MagicRefused, 1},
-      {"count 0", [&] { WriteLevels({}); }, 1, LoadLevelProblem::NoSuchLevel, 0},
-      {"level count + 1", [&] { WriteLevels({good, good}); }, 3, LoadLevelProblem::NoSuchLevel, 2},
-      {"level 0", [&] { WriteLevels({good}); }, 0, LoadLevelProblem::NoSuchLevel, 1},
-      {"negative level", [&] { WriteLevels({good}); }, -4, LoadLevelProblem::NoSuchLevel, 1},
+       ProblemKind::FileTooShort, 10},
+      {"zero-padded magic", [&] { withMagic("GVLVL"); }, 1, ProblemKind::MagicRefused, 1},
+      {"lower-case magic", [&] { withMagic("gvlvl" + std::string(27, ' ')); }, 1, ProblemKind::MagicRefused, 1},
+      {"count 0", [&] { WriteLevels({}); }, 1, ProblemKind::NoSuchLevel, 0},
+      {"level count + 1", [&] { WriteLevels({good, good}); }, 3, ProblemKind::NoSuchLevel, 2},
+      {"level 0", [&] { WriteLevels({good}); }, 0, ProblemKind::NoSuchLevel, 1},
+      {"negative level", [&] { WriteLevels({good}); }, -4, ProblemKind::NoSuchLevel, 1},
       {"record cut short",
        [&] {
          auto bytes = LevelFileBytes({good, good});
          bytes.resize(bytes.size() - 100);
          WriteBytes(LevelFilePath(world), bytes);
        },
-       2, LoadLevelProblem::FileTooShort, 2},
+       2, ProblemKind::FileTooShort, 2},
       {"Gobbler outside the board",
        [&] {
          LevelRecord bad = good;
          bad.gobbler.startX = 19;
          WriteLevels({bad});
        },
-       1, LoadLevelProblem::StartOutsideBoard, 1},
+       1, ProblemKind::StartOutsideBoard, 1},
       {"ghost outside the board",
        [&] {
          LevelRecord bad = good;
          bad.ghosts[3].startY = 200;
          WriteLevels({bad});
        },
-       1, LoadLevelProblem::StartOutsideBoard, 1},
+       1, ProblemKind::StartOutsideBoard, 1},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(LevelFilePath(world));
@@ -150,8 +150,10 @@ TEST_F(LoadLevelTest, RefusedLoadsSayWhyAndLeaveTheBoard) {
     world.session.foodLeft = 99;
     const World before = world;
     c.prepare();
-    const LoadLevelResult result = LoadLevel(world, c.level, loader);
-    EXPECT_EQ(result.problem, c.problem) << c.what;
+    const Problem result = LoadLevel(world, c.level, loader);
+    EXPECT_EQ(result.kind, c.problem) << c.what;
+    EXPECT_EQ(result.level, c.level) << c.what;
+    EXPECT_EQ(result.file, LevelFilePath(world)) << c.what;
     EXPECT_FALSE(result.message.empty()) << c.what;
     EXPECT_NE(result.message.find("Level " + std::to_string(c.level)), std::string::npos) << result.message;
     EXPECT_EQ(world.session.levelCount, c.levelCountAfter) << c.what;
@@ -162,16 +164,48 @@ TEST_F(LoadLevelTest, RefusedLoadsSayWhyAndLeaveTheBoard) {
   EXPECT_TRUE(schemeCalls.empty());
 }
 
-TEST_F(LoadLevelTest, ASchemeFailureFailsTheLoadAndKeepsTheCharactersConstants) {
+TEST_F(LoadLevelTest, ASchemeFailureFailsTheLoadBeforeAnythingOfTheWorldChanges) {
   LevelRecord level = LevelFromAscii(kMaze);
   level.gobbler.moveDelay = 11;
-  WriteLevels({level});
+  level.items[0] = {.appearTime = 5, .delay = 5, .amount = 5};
+  WriteLevels({level, level});
+  world.board.Fill(CellWall2);
   world.gobbler.moveDelay = 99;
-  const LoadLevelResult result =
-      LoadLevel(world, 1, [](const SchemeSet&) { return std::string("schemes\\0_Back.bmp is missing"); });
-  EXPECT_EQ(result.problem, LoadLevelProblem::SchemesFailed);
-  EXPECT_NE(result.message.find("0_Back.bmp"), std::string::npos);
-  EXPECT_EQ(world.gobbler.moveDelay, 99);
+  world.session.foodLeft = 42;
+  World expected = world;
+  expected.session.levelCount = 2;
+  const Problem result = LoadLevel(world, 2, [](const SchemeSet&) {
+    Problem missing;
+    missing.kind = ProblemKind::PictureFailed;
+    missing.picture = "schemes\\0_Back.bmp";
+    missing.message = "schemes\\0_Back.bmp is missing";
+    return missing;
+  });
+  EXPECT_EQ(result.kind, ProblemKind::PictureFailed);
+  EXPECT_EQ(result.level, 2);
+  EXPECT_EQ(result.picture, "schemes\\0_Back.bmp");
+  EXPECT_EQ(result.message, "Level 2 cannot be played: schemes\\0_Back.bmp is missing");
+  EXPECT_EQ(world, expected) << "the board, the characters and the items stay as they were";
+}
+
+TEST_F(LoadLevelTest, ARecordAppliedFromMemoryGivesTheWorldThatLoadingItFromTheFileGives) {
+  LevelRecord level = LevelFromAscii(kMaze);
+  level.gobbler.startDirX = -7;
+  level.gobbler.startDirY = 3;
+  level.items[3] = {.appearTime = 50, .delay = 30, .amount = 1};
+  WriteLevels({level});
+  World fromFile = world;
+  ASSERT_TRUE(LoadLevel(fromFile, 1, loader).ok());
+
+  const LevelReading reading = ReadLevel(LevelFilePath(world), 1);
+  ASSERT_TRUE(reading.problem.ok()) << reading.problem.message;
+  EXPECT_EQ(reading.levelCount, std::optional<std::int16_t>(1));
+  World fromMemory = world;
+  fromMemory.session.levelCount = 1;
+  ApplyLevel(fromMemory, level);
+  EXPECT_EQ(fromMemory, fromFile);
+  EXPECT_EQ(fromMemory.gobbler.startDirX, -1);
+  EXPECT_EQ(fromMemory.gobbler.startDirY, 0);
 }
 
 TEST_F(LoadLevelTest, ALevelWithoutPelletsLoadsWithNoFoodLeft) {
@@ -188,20 +222,18 @@ TEST_F(LoadLevelTest, ApplyingARecordInMemoryMatchesLoadingItFromTheFile) {
   level.items[0] = {.appearTime = 400, .delay = 100, .amount = 3};
   WriteLevels({level});
   World fromFile = world;
-  ASSERT_TRUE(LoadLevel(fromFile, 1, nullptr));
+  ASSERT_TRUE(LoadLevel(fromFile, 1, nullptr).ok());
   World fromMemory = world;
   fromMemory.board.Fill(CellWall2);
-  ASSERT_TRUE(ApplyLevel(fromMemory, level));
+  ApplyLevel(fromMemory, level);
   fromMemory.session.levelCount = fromFile.session.levelCount;  // only the file has a header
   EXPECT_TRUE(fromMemory == fromFile);
 
-  // A start cell off the board changes nothing.
+  // A record from elsewhere is checked before it is applied.
   LevelRecord outside = level;
   outside.ghosts[3].startY = 19;
   EXPECT_FALSE(StartCellsOnBoard(outside));
-  const World before = world;
-  EXPECT_FALSE(ApplyLevel(world, outside));
-  EXPECT_TRUE(world == before);
+  EXPECT_TRUE(StartCellsOnBoard(level));
 }
 
 TEST(NormalisedStartDirection, KeepsOneUnitAxisAndPrefersTheHorizontal) {

@@ -15,8 +15,7 @@ using testing::Maze;
 
 class CollisionTest : public ::testing::Test {
 protected:
-  World Load(const Maze& maze) { return testing::LoadedWorld(m_dir.path(), maze); }
-  testing::TempFolder m_dir;
+  World Load(const Maze& maze) { return testing::WorldFromMaze(maze); }
 };
 
 TEST_F(CollisionTest, AGobblerAndAGhostThatSwapCellsMeet) {

@@ -14,7 +14,7 @@ using testing::Maze;
 class GhostTest : public ::testing::Test {
 protected:
   World Load(const Maze& maze) {
-    World world = testing::LoadedWorld(m_dir.path(), maze);
+    World world = testing::WorldFromMaze(maze);
     RebuildActorLayerAndItems(world);
     return world;
   }
@@ -26,7 +26,6 @@ protected:
   // Makes ghost g decide at the next MoveGhosts.
   static void DueNow(World& world, int g) { world.ghost(g).stepCounter = static_cast<std::int16_t>(world.ghost(g).currentDelay - 1); }
 
-  testing::TempFolder m_dir;
 };
 
 // A crossing at (5, 5): corridors to all four sides.

@@ -2,36 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include "game/world/flow/tick.h"
 #include "tests/game/support/maze_fixture.h"
-#include "game/world/rules/character_reset.h"
 
 namespace gv {
 namespace {
 
 using testing::Maze;
 
-// A bare world on a maze, the Gobbler on its start cell; no level file needed for the rules.
+// A world on a maze, the Gobbler on its start cell facing (dirX, dirY), with short shield and drunk
+// times; every ghost, parked or not, with step delay 6 and sick delay 10.
 World MazeWorld(const Maze& maze, int dirX = 0, int dirY = 0) {
-  World world;
-  InitGameData(world, "/nowhere");
-  world.board = testing::BoardFromMaze(maze);
-  const LevelRecord level = testing::LevelFromMaze(maze);
-  world.gobbler.startX = level.gobbler.startX;
-  world.gobbler.startY = level.gobbler.startY;
-  world.gobbler.startDirX = static_cast<std::int16_t>(dirX);
-  world.gobbler.startDirY = static_cast<std::int16_t>(dirY);
-  world.gobbler.moveDelay = 4;
-  world.gobbler.drunkMoveDelay = 12;
-  world.gobbler.shieldTime = 3;
-  world.gobbler.drunkTime = 2;
-  for (int g = 1; g <= 4; ++g) {
-    world.ghost(g).moveDelay = 6;
-    world.ghost(g).sickMoveDelay = 10;
+  LevelRecord level = testing::LevelFromMaze(maze);
+  level.gobbler.startDirX = static_cast<std::int16_t>(dirX);
+  level.gobbler.startDirY = static_cast<std::int16_t>(dirY);
+  level.gobbler.moveDelay = 4;
+  level.gobbler.drunkMoveDelay = 12;
+  level.gobbler.shieldTime = 3;
+  level.gobbler.drunkTime = 2;
+  for (GhostSetup& ghost : level.ghosts) {
+    ghost.moveDelay = 6;
+    ghost.sickMoveDelay = 10;
   }
-  ResetCharacters(world);
-  world.session.foodLeft = static_cast<std::int16_t>(testing::PelletsOn(world.board));
-  return world;
+  return testing::WorldFromLevel(level);
 }
 
 // Makes the next MoveGobbler call a moving pass of the gate.

@@ -13,12 +13,7 @@ public:
   int count = 0;
 };
 
-World WorldWithBoard(const testing::Maze& maze) {
-  World world;
-  InitGameData(world, "/nowhere");
-  world.board = testing::BoardFromMaze(maze);
-  return world;
-}
+World WorldWithBoard(const testing::Maze& maze) { return testing::WorldFromMaze(maze); }
 
 struct WallCase {
   int x, y;      // as asked
@@ -56,6 +51,7 @@ TEST(IsWall, OnlyTheTwoWallCodesAreWalls) {
 TEST(GhostHistory, PushShiftsTowardTheOldEndAndDropsTheOldest) {
   World world = WorldWithBoard({});
   NoYield none;
+  const GhostState other = world.ghost(1);
   PushGhostHistory(world, none, 2, 7, 3);
   const GhostState& ghost = world.ghost(2);
   EXPECT_EQ(ghost.historyX[0], 7);
@@ -64,7 +60,7 @@ TEST(GhostHistory, PushShiftsTowardTheOldEndAndDropsTheOldest) {
     EXPECT_EQ(ghost.historyX[i], 0);
     EXPECT_EQ(ghost.historyY[i], 0);
   }
-  EXPECT_EQ(world.ghost(1), GhostState{}) << "other ghosts keep their history";
+  EXPECT_EQ(world.ghost(1), other) << "other ghosts keep their history";
 
   // Twelve pushes: the last eleven remain, newest first.
   for (int i = 1; i <= 12; ++i) PushGhostHistory(world, none, 3, static_cast<std::int16_t>(i), static_cast<std::int16_t>(100 + i));

@@ -17,7 +17,7 @@ Cues Heard(const World& world) { return Cues(world.sounds.begin(), world.sounds.
 
 class SoundCueTest : public ::testing::Test {
 protected:
-  World Load(const Maze& maze) { return testing::LoadedWorld(m_dir.path(), maze); }
+  static World Load(const Maze& maze) { return testing::WorldFromMaze(maze); }
   // One step of the Gobbler, alone, with a fresh list of cues.
   static Cues Step(World& world) {
     world.sounds.Clear();
@@ -26,7 +26,6 @@ protected:
     MoveGobbler(world);
     return Heard(world);
   }
-  testing::TempFolder m_dir;
 };
 
 TEST_F(SoundCueTest, PelletsAlternateTwoTonesAndTheLastPelletClearsTheLevel) {

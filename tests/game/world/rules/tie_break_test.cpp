@@ -51,8 +51,7 @@ double ChiSquare(const std::array<int, 4>& counts, const std::vector<int>& among
 }
 
 TEST(TieBreak, FourEqualDirectionsAreEquallyLikely) {
-  testing::TempFolder dir;
-  World world = testing::LoadedWorld(dir.path(), kCrossing, 20240611);
+  World world = testing::WorldFromMaze(kCrossing, 20240611);
   const std::array<int, 4> counts = Choices(world, 40000, 0);
   // Three degrees of freedom: 25 lies far beyond the 0.9999 quantile (21.1); a biased choice
   // (such as always the first of the tied) gives tens of thousands.
@@ -60,16 +59,14 @@ TEST(TieBreak, FourEqualDirectionsAreEquallyLikely) {
 }
 
 TEST(TieBreak, ALowerScoreIsNeverChosenAndTheTiedRestShareEvenly) {
-  testing::TempFolder dir;
-  World world = testing::LoadedWorld(dir.path(), kCrossing, 7);
+  World world = testing::WorldFromMaze(kCrossing, 7);
   const std::array<int, 4> counts = Choices(world, 30000, 1);  // up scores -2
   EXPECT_EQ(counts[0], 0);
   EXPECT_LT(ChiSquare(counts, {1, 2, 3}), 22.0) << counts[1] << " " << counts[2] << " " << counts[3];
 }
 
 TEST(TieBreak, TheSameSeedGivesTheSameChoices) {
-  testing::TempFolder dir;
-  World a = testing::LoadedWorld(dir.path(), kCrossing, 99);
+  World a = testing::WorldFromMaze(kCrossing, 99);
   World b = a;
   EXPECT_EQ(Choices(a, 500, 0), Choices(b, 500, 0));
   EXPECT_EQ(a.random, b.random);

@@ -36,7 +36,7 @@ void BM_BareTick(benchmark::State& state) {
   StartGame(world, BenchLevel(), PlaySettings{}, 1);
   const Grid fullBoard = world.board;
   const std::int16_t fullFood = world.session.foodLeft;
-  HeadlessHost host;
+  QuietHost host;
   std::uint32_t keys = 12345;
   for (auto _ : state) {
     keys = keys * 1103515245u + 12345u;
@@ -57,7 +57,7 @@ void BM_PlayedTick(benchmark::State& state) {
   AutoPlayer player(graph);
   const Grid fullBoard = world.board;
   const std::int16_t fullFood = world.session.foodLeft;
-  HeadlessHost host;
+  QuietHost host;
   long decisions = 0;
   for (auto _ : state) {
     decisions += GobblerStepsNextTick(world) ? 1 : 0;

@@ -39,7 +39,7 @@ GameResult PlayGame(const LevelRecord& level, const MazeGraph& graph, const Play
     result.unfinished = true;
     return result;
   }
-  HeadlessHost host;
+  QuietHost host;
   AutoPlayer player(graph, style);
   GameSession& session = world.session;
   const int pellets = session.foodLeft;

@@ -7,7 +7,7 @@
 
 #include "game/autoplay/auto_player.h"
 #include "game/autoplay/maze_graph.h"
-#include "game/world/flow/host.h"
+#include "game/world/flow/quiet_host.h"
 #include "game/world/state/world.h"
 #include "shared/levelfile/level_record.h"
 
@@ -19,29 +19,6 @@ struct PlaySettings {
   std::int16_t speed = 0;
   std::int16_t ghostAggressiveness = 5;
   std::int16_t bonusLifePoints = 1000;
-};
-
-/// A host that shows nothing and never pauses: every call returns at once.
-class HeadlessHost final : public Host {
-public:
-  void Yield() override {}
-  void WaitForEvents() override {}
-  void EndOfTick() override {}
-  void StartDrawing() override {}
-  void SetViewSize(int) override {}
-  bool IsPaused() override { return false; }
-  void SetPaused(bool) override {}
-  void SetMenuState(MenuState) override {}
-  void ShowStatus(const std::string&, const std::string&) override {}
-  Problem LoadSchemes(const SchemeSet&) override { return {}; }
-  void PresentTitle() override {}
-  void PresentFrame(const Grid&) override {}
-  void WaitPauseStep() override {}
-  void PresentPause(int, int) override {}
-  void PresentHallOfFame(const HighScoreTable&) override {}
-  void OpenNameEntry() override {}
-  void ReportLevelNotLoaded(const Problem&) override {}
-  void ReportHighScoresProblem(const Problem&) override {}
 };
 
 /// How one game went.

@@ -1,34 +1,9 @@
 #include "game/world/flow/lookahead.h"
 
+#include "game/world/flow/quiet_host.h"
 #include "game/world/flow/tick.h"
 
 namespace gv {
-namespace {
-
-// A host that shows nothing and is never paused: the ticks of the look-ahead run on it.
-class QuietHost final : public Host {
-public:
-  void Yield() override {}
-  void WaitForEvents() override {}
-  void EndOfTick() override {}
-  void StartDrawing() override {}
-  void SetViewSize(int) override {}
-  bool IsPaused() override { return false; }
-  void SetPaused(bool) override {}
-  void SetMenuState(MenuState) override {}
-  void ShowStatus(const std::string&, const std::string&) override {}
-  Problem LoadSchemes(const SchemeSet&) override { return {}; }
-  void PresentTitle() override {}
-  void PresentFrame(const Grid&) override {}
-  void WaitPauseStep() override {}
-  void PresentPause(int, int) override {}
-  void PresentHallOfFame(const HighScoreTable&) override {}
-  void OpenNameEntry() override {}
-  void ReportLevelNotLoaded(const Problem&) override {}
-  void ReportHighScoresProblem(const Problem&) override {}
-};
-
-}  // namespace
 
 int TicksUntilShown(const World& world, int limit) {
   World ahead = world;

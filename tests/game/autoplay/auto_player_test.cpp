@@ -181,7 +181,7 @@ TEST(AutoPlayerTest, PressesItsArrowOnlyBeforeTheGobblerSteps) {
   const MazeGraph graph(testing::BoardFromMaze(kRingWithPocket));
   World world = MazeWorld(kRingWithPocket);
   AutoPlayer player(graph);
-  HeadlessHost host;
+  QuietHost host;
   int pressed = 0;
   for (int tick = 0; tick < 200; ++tick) {
     world.gobbler.queuedDirection = Direction::None;

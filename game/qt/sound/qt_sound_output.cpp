@@ -1,5 +1,6 @@
 #include "game/qt/sound/qt_sound_output.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAudioFormat>
 #include <QAudioSink>
 #include <QMediaDevices>
@@ -27,6 +28,7 @@ constexpr int kSilenceBeforeClosing = kMixRate;
 }  // namespace
 
 QtSoundOutput::QtSoundOutput(QObject* parent) : QObject(parent) {
+  m_pump.setSingleShot(true);
   m_pump.setTimerType(Qt::PreciseTimer);
   m_pump.setInterval(kPumpMs);
   connect(&m_pump, &QTimer::timeout, this, [this] { Pump(); });
@@ -66,13 +68,15 @@ void QtSoundOutput::Wake() {
     m_sink = std::make_unique<QAudioSink>(m_device, format);
     m_sink->setBufferSize(kBufferFrames * 2);
     m_stream = m_sink->start();  // a device that refuses the stream leaves the game silent, nothing more
-    m_pump.start();
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread()))
+      m_onSleep = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { Pump(); });
   }
   Pump();
 }
 
 void QtSoundOutput::Pump() {
   if (!m_sink || m_stream == nullptr) return;
+  m_pump.start();
   const qint64 free = m_sink->bytesFree();
   if (free < 2) return;
   const int frames = static_cast<int>(free / 2);
@@ -100,6 +104,7 @@ void QtSoundOutput::SetVolume(const std::string& name, double volume) { m_mixer.
 void QtSoundOutput::CloseIfSilent() {
   if (!m_sink || m_mixer.Playing()) return;
   // Closed rather than suspended: Qt 6.4's PulseAudio stream stays mute after a resume.
+  disconnect(m_onSleep);
   m_pump.stop();
   m_sink->stop();
   m_sink.reset();

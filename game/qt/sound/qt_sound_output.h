@@ -1,8 +1,11 @@
 #pragma once
 // SoundOutput on Qt Multimedia: the game's own mixer (sound_mixer.h says why) feeding one
-// QAudioSink stream. A timer tops the stream up every few milliseconds (Qt's own pull mode wakes
-// the program far more often, for the same samples). The stream is opened by a sound and closed
-// after a second with nothing to play, so a silent game costs nothing.
+// QAudioSink stream. The stream is topped up whenever the program's thread is about to sleep: it
+// wakes for the game's frames anyway (and for Qt's own audio timer), so the sound adds almost no
+// wake-ups of its own; a fallback timer, restarted at each top-up, only fires when nothing else woke
+// the thread for a while. (Qt's own pull mode wakes the program far more often, for the same
+// samples.) The stream is opened by a sound and closed after a second with nothing to play, so a
+// silent game costs nothing.
 
 #include <QAudioDevice>
 #include <QObject>
@@ -23,8 +26,9 @@ class QtSoundOutput final : public QObject, public SoundOutput {
 public:
   /// Samples the device holds ahead of the mix: the delay from a cue to its sound.
   static constexpr int kBufferFrames = 882;  // 40 ms
-  /// How often the mix is topped up.
-  static constexpr int kPumpMs = 12;
+  /// The longest the mix waits for a top-up: half the buffer, so that a late wake-up still finds
+  /// sound queued.
+  static constexpr int kPumpMs = 20;
 
   explicit QtSoundOutput(QObject* parent = nullptr);
   ~QtSoundOutput() override;
@@ -52,6 +56,7 @@ private:
   int m_silentFrames = 0;
   QIODevice* m_stream = nullptr;
   QTimer m_pump;
+  QMetaObject::Connection m_onSleep;
   std::vector<std::int16_t> m_chunk;
 };
 

@@ -154,14 +154,4 @@ done
 xdotool windowfocus --sync "$question" 2>/dev/null
 xdotool key alt+y
 sleep 1
-
-xdotool windowfocus --sync "$w" 2>/dev/null
-xdotool key alt+f
-sleep 0.3
-xdotool key e
-for _ in $(seq 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "File > Exit did not end the program" 12
-wait "$pid"
+exit_program

@@ -103,6 +103,9 @@ void Arena::paintEvent(QPaintEvent* event) {
   } else if (whole || ratio != 1.0) {
     ScaleNearest(*m_picture, m_scaled);
     DrawInStrips(painter, m_scaled, m_scaled.rect());
+  } else if (m_picture->size() == pixels) {
+    // The normal view shows the picture's own pixels: nothing to scale first.
+    for (const QRect& rect : event->region()) DrawInStrips(painter, *m_picture, rect);
   } else {
     // Only the parts asked for: usually the few cells that changed.
     for (const QRect& rect : event->region()) {

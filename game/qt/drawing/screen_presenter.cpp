@@ -147,9 +147,12 @@ QRegion ScreenPresenter::ShowPause(int x, int y, std::optional<PictureShift>* sh
     return kWholeBuffer;
   }
   if (at == m_pauseAt) return {};
-  // The place the picture leaves gets the frozen frame back.
+  // The part of its old place that the picture uncovers gets the frozen frame back; the rest is
+  // drawn over at once.
   const QRect left = PauseRect(m_pauseAt);
-  CopyPixels(m_frameBuffer, left, m_screenBuffer, left.topLeft());
+  for (const QRect& uncovered : QRegion(left) - PauseRect(at)) {
+    CopyPixels(m_frameBuffer, uncovered, m_screenBuffer, uncovered.topLeft());
+  }
   CopyPixels(m_pause, picture, m_screenBuffer, at);
   if (shift != nullptr) *shift = PictureShift{left.united(PauseRect(at)), at - m_pauseAt};
   m_pauseAt = at;

@@ -1,5 +1,6 @@
 #include "game/qt/window/arena.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -70,6 +71,8 @@ void Arena::ShowShifted(const QImage& picture, const QRegion& changed, const Pic
   // The window system moves the pixels; the paint event it sends covers what the move brings in.
   m_ownRepaintPending = true;
   scroll(shift.by.x() * scale, shift.by.y() * scale, QRect(shift.area.topLeft() * scale, shift.area.size() * scale));
+  // The step is already paced: its paint runs now instead of in a pass of the event loop of its own.
+  QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
 }
 
 void Arena::FlushRepaint() {
@@ -100,6 +103,9 @@ void Arena::paintEvent(QPaintEvent* event) {
   } else if (whole || ratio != 1.0) {
     ScaleNearest(*m_picture, m_scaled);
     DrawInStrips(painter, m_scaled, m_scaled.rect());
+  } else if (m_picture->size() == pixels) {
+    // The normal view shows the picture's own pixels: nothing to scale first.
+    for (const QRect& rect : event->region()) DrawInStrips(painter, *m_picture, rect);
   } else {
     // Only the parts asked for: usually the few cells that changed.
     for (const QRect& rect : event->region()) {

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "game/world/display/status_text.h"
@@ -28,6 +29,21 @@ QRect CellRect(int index) {
 
 QRect PauseRect(QPoint at) { return QRect(at, QSize(kPauseWidth, kPauseHeight)); }
 
+// What `from` covers and `to`, a rectangle of the same size elsewhere, does not: a column beside
+// `to` and a row above or below it (either may be empty). Worked out directly: sixty times a second,
+// region arithmetic would allocate for it.
+std::array<QRect, 2> Uncovered(const QRect& from, const QRect& to) {
+  if (!from.intersects(to)) return {from, QRect()};
+  const QRect both = from & to;
+  QRect column;
+  if (to.left() > from.left()) column = QRect(from.left(), from.top(), to.left() - from.left(), from.height());
+  if (to.right() < from.right()) column = QRect(to.right() + 1, from.top(), from.right() - to.right(), from.height());
+  QRect row;
+  if (to.top() > from.top()) row = QRect(both.left(), from.top(), both.width(), to.top() - from.top());
+  if (to.bottom() < from.bottom()) row = QRect(both.left(), to.bottom() + 1, both.width(), from.bottom() - to.bottom());
+  return {column, row};
+}
+
 // Copies the pixels of `from` inside `source` to `to` at `at`, both RGB32, clipped to both. Row
 // copies rather than QPainter: the pause step moves a few thousand pixels sixty times a second,
 // and the raster engine would hand such a copy to its worker threads.
@@ -40,9 +56,10 @@ void CopyPixels(const QImage& from, QRect source, QImage& to, QPoint at) {
   if (width <= 0 || height <= 0) return;
   const int dx = target.x() - at.x();
   const int dy = target.y() - at.y();
-  for (int y = 0; y < height; ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(from.constScanLine(source.y() + dy + y)) + source.x() + dx;
-    auto* dst = reinterpret_cast<QRgb*>(to.scanLine(target.y() + y)) + target.x();
+  // One look at each image's memory: scanLine() on the target would check for sharing at every row.
+  const uchar* src = from.constBits() + (source.y() + dy) * from.bytesPerLine() + (source.x() + dx) * sizeof(QRgb);
+  uchar* dst = to.bits() + target.y() * to.bytesPerLine() + target.x() * sizeof(QRgb);
+  for (int y = 0; y < height; ++y, src += from.bytesPerLine(), dst += to.bytesPerLine()) {
     std::memcpy(dst, src, static_cast<std::size_t>(width) * sizeof(QRgb));
   }
 }
@@ -150,7 +167,7 @@ QRegion ScreenPresenter::ShowPause(int x, int y, std::optional<PictureShift>* sh
   // The part of its old place that the picture uncovers gets the frozen frame back; the rest is
   // drawn over at once.
   const QRect left = PauseRect(m_pauseAt);
-  for (const QRect& uncovered : QRegion(left) - PauseRect(at)) {
+  for (const QRect& uncovered : Uncovered(left, PauseRect(at))) {
     CopyPixels(m_frameBuffer, uncovered, m_screenBuffer, uncovered.topLeft());
   }
   CopyPixels(m_pause, picture, m_screenBuffer, at);

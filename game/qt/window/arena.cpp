@@ -1,11 +1,14 @@
 #include "game/qt/window/arena.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "game/qt/drawing/screen_scaler.h"
 #include "game/qt/window/steering_keys.h"
@@ -22,6 +25,42 @@ void DrawInStrips(QPainter& painter, const QImage& image, const QRect& rect) {
   for (int y = rect.top(); y <= rect.bottom(); y += kRowsPerStrip) {
     const QRect strip(rect.left(), y, rect.width(), std::min(kRowsPerStrip, rect.bottom() + 1 - y));
     painter.drawImage(strip.topLeft(), image, strip);
+  }
+}
+
+// Copies `rect` of `image` (RGB32) to the same place of the arena. When the paint goes straight
+// into the window's backing store at the scale of the image (the normal case), the rows are copied
+// into it directly: the raster engine handles a paint region of several rectangles (the L that a
+// step of the pause picture leaves) span by span, at several times the cost of the copy. The pixels
+// are written where the painter's own engine writes them, as it would write them (opaque RGB32 is
+// premultiplied ARGB32 with full alpha). A paint anywhere else (a grab, another format) goes
+// through the painter.
+void CopyToArena(QPainter& painter, const QImage& image, const QRect& rect) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+  const QTransform& transform = painter.deviceTransform();
+  QBackingStore* store = static_cast<QWidget*>(painter.device())->backingStore();
+  auto* target = device != nullptr && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+  const bool direct = target != nullptr && store != nullptr && store->paintDevice() == device &&
+                      transform.type() <= QTransform::TxTranslate && target->devicePixelRatio() == 1.0 &&
+                      image.format() == QImage::Format_RGB32 &&
+                      (target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32_Premultiplied);
+  if (!direct) {
+    DrawInStrips(painter, image, rect);
+    return;
+  }
+  const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+  const QRect source = rect & image.rect() & target->rect().translated(-offset);
+  if (source.isEmpty()) return;
+  const qsizetype fromStride = image.bytesPerLine();
+  const qsizetype toStride = target->bytesPerLine();
+  const uchar* from = image.constBits() + source.y() * fromStride + source.x() * 4;
+  // constBits: the engine detached the image when it began; this must not detach it again.
+  auto* to = const_cast<uchar*>(target->constBits()) + (source.y() + offset.y()) * toStride + (source.x() + offset.x()) * 4;
+  for (int row = 0; row < source.height(); ++row, from += fromStride, to += toStride) {
+    const auto* in = reinterpret_cast<const QRgb*>(from);
+    auto* out = reinterpret_cast<QRgb*>(to);
+    for (int x = 0; x < source.width(); ++x) out[x] = in[x] | 0xFF000000u;
   }
 }
 
@@ -105,12 +144,12 @@ void Arena::paintEvent(QPaintEvent* event) {
     DrawInStrips(painter, m_scaled, m_scaled.rect());
   } else if (m_picture->size() == pixels) {
     // The normal view shows the picture's own pixels: nothing to scale first.
-    for (const QRect& rect : event->region()) DrawInStrips(painter, *m_picture, rect);
+    for (const QRect& rect : event->region()) CopyToArena(painter, *m_picture, rect);
   } else {
     // Only the parts asked for: usually the few cells that changed.
     for (const QRect& rect : event->region()) {
       ScaleNearestRect(*m_picture, m_scaled, rect);
-      DrawInStrips(painter, m_scaled, rect);
+      CopyToArena(painter, m_scaled, rect);
     }
   }
   painter.end();

@@ -125,6 +125,39 @@ TEST_F(PresenterFixture, PausePictureStandsOpaqueOverTheFrozenFrame) {
   }
 }
 
+TEST_F(PresenterFixture, APauseStepLeavesTheFrameWhereThePictureWasAndThePictureWhereItIs) {
+  // A frame with a different pixel in every cell, so that a pixel of the picture left behind, or
+  // of the frame copied from the wrong place, shows.
+  Grid layer;
+  for (int i = 0; i < kGridSize * kGridSize; ++i) {
+    layer.at(i % kGridSize, i / kGridSize) = static_cast<std::int16_t>(i % 3 == 0 ? CellWall1 : i % 3 == 1 ? CellFood : CellEmpty);
+  }
+  presenter.ShowFrame(layer);
+  QImage frame;
+  ComposeFrameWithPainter(pictures, layer, frame);
+  struct Move {
+    QPoint from, to;
+  };
+  // The four diagonal steps, the edges where the picture turns, a step along one axis, a jump.
+  const Move moves[] = {{{110, 180}, {111, 181}}, {{111, 181}, {110, 180}}, {{110, 181}, {111, 180}},
+                        {{111, 180}, {110, 181}}, {{218, 0}, {217, 1}},     {{0, 358}, {1, 357}},
+                        {{50, 50}, {53, 50}},     {{50, 50}, {50, 46}},     {{0, 0}, {218, 358}}};
+  for (const Move& move : moves) {
+    presenter.ShowTitle();  // each move from a fresh pause screen
+    presenter.ShowPause(move.from.x(), move.from.y());
+    presenter.ShowPause(move.to.x(), move.to.y());
+    const QImage& shown = presenter.picture();
+    const QRect picture(move.to, QSize(200, 60));
+    for (int y = 0; y < 418; ++y) {
+      for (int x = 0; x < 418; ++x) {
+        const QRgb expected = picture.contains(x, y) ? qRgb(255, 255, 255) : At(frame, x, y);
+        ASSERT_EQ(At(shown, x, y), expected) << "move " << move.from.x() << "," << move.from.y() << " to "
+                                             << move.to.x() << "," << move.to.y() << ", pixel " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(PresenterFixture, EveryPauseFreezesTheLastFramePresented) {
   // A life begins paused; then it is played (the pause ended at another place) and paused again.
   Grid layer;

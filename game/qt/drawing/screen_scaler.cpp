@@ -10,25 +10,38 @@ namespace {
 using Pixel = std::uint32_t;
 
 const Pixel* SourceLine(const QImage& image, int y) { return reinterpret_cast<const Pixel*>(image.constScanLine(y)); }
-Pixel* TargetLine(QImage& image, int y) { return reinterpret_cast<Pixel*>(image.scanLine(y)); }
+
+// The lines of a target image by address. QImage::scanLine() checks for sharing at every call, and
+// the arena scales a strip of a few pixels' width line by line at every step of the pause screen.
+class TargetLines {
+public:
+  explicit TargetLines(QImage& image) : m_bits(image.bits()), m_stride(image.bytesPerLine()) {}
+  Pixel* operator[](int y) const { return reinterpret_cast<Pixel*>(m_bits + y * m_stride); }
+
+private:
+  uchar* m_bits;
+  qsizetype m_stride;
+};
 
 void CopySame(const QImage& source, QImage& target) {
   const std::size_t bytes = static_cast<std::size_t>(source.width()) * sizeof(Pixel);
-  for (int y = 0; y < source.height(); ++y) std::memcpy(TargetLine(target, y), SourceLine(source, y), bytes);
+  const TargetLines lines(target);
+  for (int y = 0; y < source.height(); ++y) std::memcpy(lines[y], SourceLine(source, y), bytes);
 }
 
 // Each source pixel twice across, each source line twice down.
 void Double(const QImage& source, QImage& target) {
   const int width = source.width();
   const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(Pixel);
+  const TargetLines lines(target);
   for (int y = 0; y < source.height(); ++y) {
     const Pixel* from = SourceLine(source, y);
-    Pixel* to = TargetLine(target, 2 * y);
+    Pixel* to = lines[2 * y];
     for (int x = 0; x < width; ++x) {
       const std::uint64_t pair = (std::uint64_t{from[x]} << 32) | from[x];
       std::memcpy(to + 2 * x, &pair, sizeof pair);
     }
-    std::memcpy(TargetLine(target, 2 * y + 1), to, bytes);
+    std::memcpy(lines[2 * y + 1], to, bytes);
   }
 }
 
@@ -37,10 +50,11 @@ void Double(const QImage& source, QImage& target) {
 void OneAndAHalf(const QImage& source, QImage& target) {
   const int width = source.width();
   const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(Pixel);
+  const TargetLines lines(target);
   int ty = 0;
   for (int y = 0; y < source.height(); ++y) {
     const Pixel* from = SourceLine(source, y);
-    Pixel* to = TargetLine(target, ty);
+    Pixel* to = lines[ty];
     for (int x = 0, tx = 0; x < width; x += 2, tx += 3) {
       to[tx] = from[x];
       to[tx + 1] = from[x];
@@ -48,7 +62,7 @@ void OneAndAHalf(const QImage& source, QImage& target) {
     }
     ++ty;
     if (y % 2 == 0) {
-      std::memcpy(TargetLine(target, ty), to, bytes);
+      std::memcpy(lines[ty], to, bytes);
       ++ty;
     }
   }
@@ -64,9 +78,10 @@ void ScaleNearestPlain(const QImage& source, QImage& target) {
   if (sw <= 0 || sh <= 0) return;
   std::vector<int> column(static_cast<std::size_t>(tw));
   for (int i = 0; i < tw; ++i) column[static_cast<std::size_t>(i)] = static_cast<int>(std::int64_t{i} * sw / tw);
+  const TargetLines lines(target);
   for (int j = 0; j < th; ++j) {
     const Pixel* from = SourceLine(source, static_cast<int>(std::int64_t{j} * sh / th));
-    Pixel* to = TargetLine(target, j);
+    Pixel* to = lines[j];
     for (int i = 0; i < tw; ++i) to[i] = from[column[static_cast<std::size_t>(i)]];
   }
 }
@@ -86,13 +101,14 @@ void ScaleNearestRect(const QImage& source, QImage& target, const QRect& targetR
   for (int i = 0; i < r.width(); ++i) {
     column[static_cast<std::size_t>(i)] = static_cast<int>(std::int64_t{r.left() + i} * sw / tw);
   }
+  const TargetLines lines(target);
   int lastSourceLine = -1;
   for (int j = r.top(); j <= r.bottom(); ++j) {
     const int sy = static_cast<int>(std::int64_t{j} * sh / th);
-    Pixel* to = TargetLine(target, j) + r.left();
+    Pixel* to = lines[j] + r.left();
     if (sy == lastSourceLine) {
       // A line shown again (every second line at 200 %): the one just scaled, copied.
-      std::memcpy(to, TargetLine(target, j - 1) + r.left(), static_cast<std::size_t>(r.width()) * sizeof(Pixel));
+      std::memcpy(to, lines[j - 1] + r.left(), static_cast<std::size_t>(r.width()) * sizeof(Pixel));
       continue;
     }
     const Pixel* from = SourceLine(source, sy);

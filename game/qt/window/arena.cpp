@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "game/qt/drawing/screen_scaler.h"
 #include "game/qt/window/steering_keys.h"
@@ -28,41 +29,66 @@ void DrawInStrips(QPainter& painter, const QImage& image, const QRect& rect) {
   }
 }
 
-// Copies `rect` of `image` (RGB32) to the same place of the arena. When the paint goes straight
-// into the window's backing store at the scale of the image (the normal case), the rows are copied
-// into it directly: the raster engine handles a paint region of several rectangles (the L that a
-// step of the pause picture leaves) span by span, at several times the cost of the copy. The pixels
-// are written where the painter's own engine writes them, as it would write them (opaque RGB32 is
-// premultiplied ARGB32 with full alpha). A paint anywhere else (a grab, another format) goes
-// through the painter.
-void CopyToArena(QPainter& painter, const QImage& image, const QRect& rect) {
-  QPaintEngine* engine = painter.paintEngine();
-  QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
-  const QTransform& transform = painter.deviceTransform();
-  QBackingStore* store = static_cast<QWidget*>(painter.device())->backingStore();
-  auto* target = device != nullptr && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-  const bool direct = target != nullptr && store != nullptr && store->paintDevice() == device &&
-                      transform.type() <= QTransform::TxTranslate && target->devicePixelRatio() == 1.0 &&
-                      image.format() == QImage::Format_RGB32 &&
-                      (target->format() == QImage::Format_RGB32 || target->format() == QImage::Format_ARGB32_Premultiplied);
-  if (!direct) {
-    DrawInStrips(painter, image, rect);
-    return;
+// The arena's pixels in the window's backing store, when a paint goes straight there (the normal
+// case). The arena then copies its rows in itself: the raster engine handles a paint region of
+// several rectangles (the L that a step of the pause picture leaves) span by span, at several
+// times the cost of the copy. The pixels are written where the painter's own engine writes them,
+// as it would write them (opaque RGB32 is premultiplied ARGB32 with full alpha). A paint anywhere
+// else (a grab, a scaled screen, another format) goes through the painter.
+class BackingStorePixels {
+public:
+  static std::optional<BackingStorePixels> Of(QPainter& painter) {
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+    QBackingStore* store = static_cast<QWidget*>(painter.device())->backingStore();
+    if (device == nullptr || device->devType() != QInternal::Image || store == nullptr || store->paintDevice() != device) {
+      return std::nullopt;
+    }
+    auto* target = static_cast<QImage*>(device);
+    const QTransform& transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1.0 ||
+        (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied)) {
+      return std::nullopt;
+    }
+    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    // constBits: the engine detached the image when it began; this must not detach it again.
+    auto* bits = const_cast<uchar*>(target->constBits());
+    return BackingStorePixels(bits, target->bytesPerLine(), target->rect().translated(-offset), offset);
   }
-  const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
-  const QRect source = rect & image.rect() & target->rect().translated(-offset);
-  if (source.isEmpty()) return;
-  const qsizetype fromStride = image.bytesPerLine();
-  const qsizetype toStride = target->bytesPerLine();
-  const uchar* from = image.constBits() + source.y() * fromStride + source.x() * 4;
-  // constBits: the engine detached the image when it began; this must not detach it again.
-  auto* to = const_cast<uchar*>(target->constBits()) + (source.y() + offset.y()) * toStride + (source.x() + offset.x()) * 4;
-  for (int row = 0; row < source.height(); ++row, from += fromStride, to += toStride) {
-    const auto* in = reinterpret_cast<const QRgb*>(from);
-    auto* out = reinterpret_cast<QRgb*>(to);
-    for (int x = 0; x < source.width(); ++x) out[x] = in[x] | 0xFF000000u;
+
+  /// Shows `rect` (in arena pixels) of `picture` (RGB32) scaled up `scale` times.
+  void Copy(const QImage& picture, const QRect& rect, int scale) const {
+    const QRect area = rect & QRect(QPoint(0, 0), picture.size() * scale) & m_bounds;
+    if (area.isEmpty()) return;
+    const qsizetype fromStride = picture.bytesPerLine();
+    const uchar* firstLine = picture.constBits();
+    QRgb* previous = nullptr;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      auto* out = reinterpret_cast<QRgb*>(m_bits + (y + m_offset.y()) * m_stride) + area.left() + m_offset.x();
+      if (previous != nullptr && y % scale != 0) {
+        // A picture line shown again below itself.
+        std::memcpy(out, previous, static_cast<std::size_t>(area.width()) * sizeof(QRgb));
+        continue;
+      }
+      const auto* in = reinterpret_cast<const QRgb*>(firstLine + (y / scale) * fromStride);
+      if (scale == 1) {
+        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x] | 0xFF000000u;
+      } else {
+        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x / scale] | 0xFF000000u;
+      }
+      previous = out;
+    }
   }
-}
+
+private:
+  BackingStorePixels(uchar* bits, qsizetype stride, QRect bounds, QPoint offset)
+      : m_bits(bits), m_stride(stride), m_bounds(bounds), m_offset(offset) {}
+
+  uchar* m_bits;
+  qsizetype m_stride;
+  QRect m_bounds;  // the backing store, in arena pixels
+  QPoint m_offset;  // of the arena in the backing store
+};
 
 }  // namespace
 
@@ -142,14 +168,25 @@ void Arena::paintEvent(QPaintEvent* event) {
   } else if (whole || ratio != 1.0) {
     ScaleNearest(*m_picture, m_scaled);
     DrawInStrips(painter, m_scaled, m_scaled.rect());
-  } else if (m_picture->size() == pixels) {
-    // The normal view shows the picture's own pixels: nothing to scale first.
-    for (const QRect& rect : event->region()) CopyToArena(painter, *m_picture, rect);
   } else {
-    // Only the parts asked for: usually the few cells that changed.
+    // Only the parts asked for: usually the few cells that changed. The normal view and 200 % are
+    // whole multiples of the picture, whose pixels go to the screen as they are, or doubled.
+    const int scale = pixels.width() / m_picture->width();
+    const bool multiple = scale >= 1 && pixels == m_picture->size() * scale;
+    const std::optional<BackingStorePixels> direct = BackingStorePixels::Of(painter);
     for (const QRect& rect : event->region()) {
-      ScaleNearestRect(*m_picture, m_scaled, rect);
-      CopyToArena(painter, m_scaled, rect);
+      if (multiple && direct) {
+        direct->Copy(*m_picture, rect, scale);
+      } else if (multiple && scale == 1) {
+        DrawInStrips(painter, *m_picture, rect);
+      } else {
+        ScaleNearestRect(*m_picture, m_scaled, rect);
+        if (direct) {
+          direct->Copy(m_scaled, rect, 1);
+        } else {
+          DrawInStrips(painter, m_scaled, rect);
+        }
+      }
     }
   }
   painter.end();

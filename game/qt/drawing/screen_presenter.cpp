@@ -155,25 +155,32 @@ QRegion ScreenPresenter::ShowFrame(const Grid& displayLayer) {
 QRegion ScreenPresenter::ShowPause(int x, int y, std::optional<PictureShift>* shift) {
   if (shift != nullptr) shift->reset();
   const QPoint at(x, y);
-  const QRect picture(0, 0, kPauseWidth, kPauseHeight);
   if (m_screen != ScreenKind::Pause) {
     CopyPixels(m_frameBuffer, kWholeBuffer, m_screenBuffer, QPoint(0, 0));
-    CopyPixels(m_pause, picture, m_screenBuffer, at);
+    CopyPixels(m_pause, QRect(0, 0, kPauseWidth, kPauseHeight), m_screenBuffer, at);
     m_screen = ScreenKind::Pause;
     m_pauseAt = at;
+    m_pauseDrawnAt = at;
     return kWholeBuffer;
   }
   if (at == m_pauseAt) return {};
-  // The part of its old place that the picture uncovers gets the frozen frame back; the rest is
-  // drawn over at once.
+  // The screen buffer follows when the picture is asked for: a step shown as a shift is painted from
+  // the frame and the pause picture themselves.
   const QRect left = PauseRect(m_pauseAt);
-  for (const QRect& uncovered : Uncovered(left, PauseRect(at))) {
-    CopyPixels(m_frameBuffer, uncovered, m_screenBuffer, uncovered.topLeft());
-  }
-  CopyPixels(m_pause, picture, m_screenBuffer, at);
   if (shift != nullptr) *shift = PictureShift{left.united(PauseRect(at)), at - m_pauseAt};
   m_pauseAt = at;
   return QRegion(left) + PauseRect(at);
+}
+
+void ScreenPresenter::DrawPauseWhereItIs() const {
+  if (m_pauseDrawnAt == m_pauseAt) return;
+  // The part of its old place that the picture uncovers gets the frozen frame back; the rest is
+  // drawn over at once.
+  for (const QRect& uncovered : Uncovered(PauseRect(m_pauseDrawnAt), PauseRect(m_pauseAt))) {
+    CopyPixels(m_frameBuffer, uncovered, m_screenBuffer, uncovered.topLeft());
+  }
+  CopyPixels(m_pause, QRect(0, 0, kPauseWidth, kPauseHeight), m_screenBuffer, m_pauseAt);
+  m_pauseDrawnAt = m_pauseAt;
 }
 
 QRegion ScreenPresenter::ShowHallOfFame(const HighScoreTable& table) {
@@ -189,7 +196,7 @@ const QImage& ScreenPresenter::picture() const {
     case ScreenKind::Nothing: return m_black;
     case ScreenKind::Title: return m_title.isNull() ? m_black : m_title;
     case ScreenKind::Frame: return m_frameBuffer;
-    case ScreenKind::Pause:
+    case ScreenKind::Pause: DrawPauseWhereItIs(); return m_screenBuffer;
     case ScreenKind::HallOfFame: return m_screenBuffer;
   }
   return m_black;

@@ -53,10 +53,18 @@ public:
   /// The current screen: 418 x 418 RGB32. The reference stays valid for the presenter's life.
   const QImage& picture() const;
 
+  /// The pause screen in its two layers, for a window that draws one over the other itself: the
+  /// last frame presented, and the pause picture with its top-left corner at pauseAt().
+  const QImage& frame() const { return m_frameBuffer; }
+  const QImage& pausePicture() const { return m_pause; }
+  QPoint pauseAt() const { return m_pauseAt; }
+
 private:
   /// Brings the frame buffer to `layer`; returns the cells that changed.
   QRegion ComposeFrame(const Grid& layer);
   void DrawHallOfFame();
+  /// Brings the pause picture in the screen buffer to where the last step put it.
+  void DrawPauseWhereItIs() const;
 
   FramePictures m_pictures;
   FrameCompositor m_compositor;
@@ -70,8 +78,11 @@ private:
   Grid m_composedLayer;       // the layer it shows
   bool m_frameStale = true;   // the pictures changed since it was composed whole
 
-  QImage m_screenBuffer;      // the pause screen or the hall of fame
+  // The pause screen or the hall of fame. Mutable: the pause picture is drawn into it when the
+  // picture is asked for, not at every step.
+  mutable QImage m_screenBuffer;
   QPoint m_pauseAt;
+  mutable QPoint m_pauseDrawnAt;
   HighScoreTable m_table{};
   QImage m_black;
 };

@@ -182,11 +182,12 @@ void QtHost::WaitPauseStep() {
 void QtHost::PresentPause(int x, int y) {
   std::optional<PictureShift> shift;
   const QRegion changed = m_presenter.ShowPause(x, y, &shift);
-  if (shift) {
-    m_window.ShowScreenShifted(m_presenter.picture(), changed, *shift);
-  } else {
-    Show(changed);
+  // A step is shown as the frozen frame with the pause picture moved over it, where the screen can
+  // move its pixels; nothing is composed for it then.
+  if (shift && m_window.ShowScreenShifted(m_presenter.frame(), m_presenter.pausePicture(), m_presenter.pauseAt(), *shift)) {
+    return;
   }
+  Show(changed);
 }
 
 void QtHost::PresentHallOfFame(const HighScoreTable& table) { Show(m_presenter.ShowHallOfFame(table)); }

@@ -56,12 +56,12 @@ public:
     return BackingStorePixels(bits, target->bytesPerLine(), target->rect().translated(-offset), offset);
   }
 
-  /// Shows `rect` (in arena pixels) of `picture` (RGB32) scaled up `scale` times.
-  void Copy(const QImage& picture, const QRect& rect, int scale) const {
-    const QRect area = rect & QRect(QPoint(0, 0), picture.size() * scale) & m_bounds;
+  /// Shows what `rect` (in arena pixels) holds of `picture` (RGB32), placed with its top-left
+  /// corner at `at` (in picture pixels) and scaled up `scale` times.
+  void Copy(const QImage& picture, const QRect& rect, int scale, QPoint at = QPoint(0, 0)) const {
+    const QRect area = rect & QRect(at * scale, picture.size() * scale) & m_bounds;
     if (area.isEmpty()) return;
     const qsizetype fromStride = picture.bytesPerLine();
-    const uchar* firstLine = picture.constBits();
     QRgb* previous = nullptr;
     for (int y = area.top(); y <= area.bottom(); ++y) {
       auto* out = reinterpret_cast<QRgb*>(m_bits + (y + m_offset.y()) * m_stride) + area.left() + m_offset.x();
@@ -70,11 +70,11 @@ public:
         std::memcpy(out, previous, static_cast<std::size_t>(area.width()) * sizeof(QRgb));
         continue;
       }
-      const auto* in = reinterpret_cast<const QRgb*>(firstLine + (y / scale) * fromStride);
+      const auto* in = reinterpret_cast<const QRgb*>(picture.constBits() + (y / scale - at.y()) * fromStride);
       if (scale == 1) {
-        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x] | 0xFF000000u;
+        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x - at.x()] | 0xFF000000u;
       } else {
-        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x / scale] | 0xFF000000u;
+        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x / scale - at.x()] | 0xFF000000u;
       }
       previous = out;
     }
@@ -112,6 +112,7 @@ QRegion Arena::ArenaRegionOf(const QRegion& pictureRegion) const {
 
 void Arena::Show(const QImage& picture, const QRegion& changed) {
   m_picture = &picture;
+  m_overlay = nullptr;
   if (changed.isEmpty()) return;
   if (m_ownRepaintPending) {
     update(ArenaRegionOf(changed));  // joins the paint already asked for
@@ -123,21 +124,30 @@ void Arena::Show(const QImage& picture, const QRegion& changed) {
   m_repaintTimer.start(static_cast<int>(std::max<qint64>(0, kRepaintIntervalMs - since)));
 }
 
-void Arena::ShowShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift) {
+bool Arena::ShowShifted(const QImage& picture, const QImage& overlay, QPoint overlayAt, const PictureShift& shift) {
   const int scale = width() / kArenaPixels;
   const bool whole = scale >= 1 && size() == QSize(kArenaPixels, kArenaPixels) * scale && devicePixelRatioF() == 1.0;
   // A screen that already shows all that was presented, at a zoom where a move of the picture is a
   // move of the screen's pixels (150 % shows odd and even pixels at different widths).
-  if (!whole || m_ownRepaintPending || !m_waiting.isEmpty() || m_scaled.size() != size()) {
-    Show(picture, changed);
-    return;
-  }
+  if (!whole || m_ownRepaintPending || !m_waiting.isEmpty() || m_scaled.size() != size()) return false;
   m_picture = &picture;
+  m_overlay = &overlay;
+  m_overlayAt = overlayAt;
   // The window system moves the pixels; the paint event it sends covers what the move brings in.
   m_ownRepaintPending = true;
   scroll(shift.by.x() * scale, shift.by.y() * scale, QRect(shift.area.topLeft() * scale, shift.area.size() * scale));
   // The step is already paced: its paint runs now instead of in a pass of the event loop of its own.
   QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+  return true;
+}
+
+const QImage& Arena::Composed() {
+  if (m_overlay == nullptr) return *m_picture;
+  m_composed = m_picture->copy();
+  QPainter painter(&m_composed);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(m_overlayAt, *m_overlay);
+  return m_composed;
 }
 
 void Arena::FlushRepaint() {
@@ -166,25 +176,32 @@ void Arena::paintEvent(QPaintEvent* event) {
   if (m_picture == nullptr) {
     painter.fillRect(event->rect(), Qt::black);
   } else if (whole || ratio != 1.0) {
-    ScaleNearest(*m_picture, m_scaled);
+    ScaleNearest(Composed(), m_scaled);
     DrawInStrips(painter, m_scaled, m_scaled.rect());
   } else {
-    // Only the parts asked for: usually the few cells that changed. The normal view and 200 % are
-    // whole multiples of the picture, whose pixels go to the screen as they are, or doubled.
+    // Only the parts asked for: usually the few cells that changed, or what a step of the pause
+    // picture uncovers. The normal view and 200 % are whole multiples of the picture, whose pixels
+    // go to the screen as they are, or doubled; a picture shown over it is copied after it.
     const int scale = pixels.width() / m_picture->width();
     const bool multiple = scale >= 1 && pixels == m_picture->size() * scale;
     const std::optional<BackingStorePixels> direct = BackingStorePixels::Of(painter);
-    for (const QRect& rect : event->region()) {
-      if (multiple && direct) {
+    if (multiple && direct) {
+      for (const QRect& rect : event->region()) {
         direct->Copy(*m_picture, rect, scale);
-      } else if (multiple && scale == 1) {
-        DrawInStrips(painter, *m_picture, rect);
-      } else {
-        ScaleNearestRect(*m_picture, m_scaled, rect);
-        if (direct) {
-          direct->Copy(m_scaled, rect, 1);
+        if (m_overlay != nullptr) direct->Copy(*m_overlay, rect, scale, m_overlayAt);
+      }
+    } else {
+      const QImage& picture = Composed();
+      for (const QRect& rect : event->region()) {
+        if (multiple && scale == 1) {
+          DrawInStrips(painter, picture, rect);
         } else {
-          DrawInStrips(painter, m_scaled, rect);
+          ScaleNearestRect(picture, m_scaled, rect);
+          if (direct) {
+            direct->Copy(m_scaled, rect, 1);
+          } else {
+            DrawInStrips(painter, m_scaled, rect);
+          }
         }
       }
     }

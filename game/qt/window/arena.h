@@ -22,10 +22,12 @@ public:
   /// pixels) differs from what was shown. The change is painted by FlushRepaint, or at the latest
   /// when kRepaintIntervalMs have passed since the last paint.
   void Show(const QImage& picture, const QRegion& changed);
-  /// The same for a change that is a move (see PictureShift): when nothing else waits for a paint
-  /// and the view is a whole multiple of the picture, the pixels on the screen are moved where they
-  /// stand and only what the move brings in is painted; otherwise `changed` is painted.
-  void ShowShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift);
+  /// Shows `picture` with `overlay` over it, its top-left corner at `overlayAt` (both must outlive
+  /// their showing), as a move of what is shown (see PictureShift): the pixels on the screen are
+  /// moved where they stand and only what the move brings in is painted. Only when nothing else
+  /// waits for a paint and the view is a whole multiple of the picture; false (and nothing done)
+  /// otherwise.
+  bool ShowShifted(const QImage& picture, const QImage& overlay, QPoint overlayAt, const PictureShift& shift);
   /// Asks for the paint of every change noted so far. The host calls it before it sleeps, so that a
   /// burst of ticks costs one paint in the same wake-up.
   void FlushRepaint();
@@ -46,7 +48,13 @@ private:
   /// The arena pixels that show the given pixels of the 418 x 418 picture.
   QRegion ArenaRegionOf(const QRegion& pictureRegion) const;
 
+  /// The picture with the overlay drawn over it, for the paints that cannot draw one after the other.
+  const QImage& Composed();
+
   const QImage* m_picture = nullptr;
+  const QImage* m_overlay = nullptr;  // shown over the picture, when set
+  QPoint m_overlayAt;
+  QImage m_composed;
   QRegion m_waiting;  // changes held back until the interval runs out
   QImage m_scaled;
   QTimer m_repaintTimer;

@@ -250,8 +250,8 @@ void frmMain::ShowStatus(const QString& lifeText, const QString& scoreText) {
 
 void frmMain::ShowScreen(const QImage& picture, const QRegion& changed) { m_arena->Show(picture, changed); }
 
-void frmMain::ShowScreenShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift) {
-  m_arena->ShowShifted(picture, changed, shift);
+bool frmMain::ShowScreenShifted(const QImage& picture, const QImage& overlay, QPoint overlayAt, const PictureShift& shift) {
+  return m_arena->ShowShifted(picture, overlay, overlayAt, shift);
 }
 
 void frmMain::FlushScreen() { m_arena->FlushRepaint(); }

@@ -59,8 +59,9 @@ public:
   void ShowStatus(const QString& lifeText, const QString& scoreText);
   /// Shows `picture` in the arena, of which `changed` differs from what was shown (see Arena::Show).
   void ShowScreen(const QImage& picture, const QRegion& changed);
-  /// The same for a change that is a move (see Arena::ShowShifted).
-  void ShowScreenShifted(const QImage& picture, const QRegion& changed, const PictureShift& shift);
+  /// A picture with another over it, shown as a move (see Arena::ShowShifted); false when the
+  /// screen cannot show it so and nothing was done.
+  bool ShowScreenShifted(const QImage& picture, const QImage& overlay, QPoint overlayAt, const PictureShift& shift);
   /// Paints the arena's pending changes in the coming pass of the event loop.
   void FlushScreen();
   /// The family of the heavy font (for the name entry) and the About box's pictures, loaded at start-up.

@@ -191,16 +191,23 @@ TEST_F(WindowFixture, PauseStepsOnTheScreenShowThePresentedPictureAtEveryView) {
       window->FlushScreen();
       QCoreApplication::processEvents();
     }
-    const QImage shown = ArenaOnScreen(*window);
     const QImage& picture = host->presenter().picture();
     const int edge = kViewSizes[mode];
-    ASSERT_EQ(shown.size(), QSize(edge, edge));
-    for (int y = 0; y < edge; ++y) {
-      for (int x = 0; x < edge; ++x) {
-        ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, picture.pixel(x * kArenaPixels / edge, y * kArenaPixels / edge) | 0xFF000000u)
-            << "view " << mode << " at " << x << "," << y;
+    const auto expectShows = [&](const QImage& shown, const char* how) {
+      ASSERT_EQ(shown.size(), QSize(edge, edge)) << how;
+      for (int y = 0; y < edge; ++y) {
+        for (int x = 0; x < edge; ++x) {
+          ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, picture.pixel(x * kArenaPixels / edge, y * kArenaPixels / edge) | 0xFF000000u)
+              << how << ", view " << mode << " at " << x << "," << y;
+        }
       }
-    }
+    };
+    expectShows(ArenaOnScreen(*window), "stepped");
+    // Painted again whole, as after an expose, and drawn into a picture of its own (a grab): the
+    // frame with the pause picture over it where the steps left it.
+    window->arena()->repaint();
+    expectShows(ArenaOnScreen(*window), "repainted");
+    expectShows(window->arena()->grab().toImage(), "grabbed");
   }
 }
 

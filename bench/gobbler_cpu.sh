@@ -7,9 +7,11 @@
 # short ones (the Gobbler and every ghost step every few ticks: a frame to paint at every wake-up),
 # then on a level where the ghost ends every life at once, to wait at the name entry and the hall
 # of fame.
-# CPU time is summed over all the program's threads (schedstat). Each X session first measures the
-# reference window (bench/reference_window.cpp: a window that wakes 60 times a second and repaints
-# one square), so every figure is also given as a ratio to it, measured on the same machine and load.
+# CPU time is summed over all the program's threads (schedstat). The reference window
+# (bench/reference_window.cpp: a window that wakes 60 times a second and repaints one square) runs
+# beside the game in the same X session and is measured over the same seconds as each phase, so every
+# figure is also given as a ratio to it under the same load: on a shared machine the load moves
+# more from one phase to the next than the difference being measured.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
@@ -35,23 +37,19 @@ cpu_ns() {  # CPU time of every thread of the program, in nanoseconds
   echo $total
 }
 now_ns() { date +%s%N; }
-measure() {
-  local label=$1 c0 t0 c1 t1
-  c0=$(cpu_ns); t0=$(now_ns)
+measure() {  # the game and the reference window over the same seconds
+  local label=$1 c0 r0 t0 c1 r1 t1
+  c0=$(cpu_ns); r0=$(cpu_ns $ref); t0=$(now_ns)
   sleep "$seconds"
-  c1=$(cpu_ns); t1=$(now_ns)
-  awk -v l="$label" -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v r="$reference" \
-    'BEGIN { p = 100 * c / t; printf "%-40s %6.2f %% of one core  %5.2f x reference\n", l, p, p / r }'
+  c1=$(cpu_ns); r1=$(cpu_ns $ref); t1=$(now_ns)
+  awk -v l="$label" -v c=$((c1 - c0)) -v r=$((r1 - r0)) -v t=$((t1 - t0)) \
+    'BEGIN { p = 100 * c / t; q = 100 * r / t
+             printf "%-40s %6.2f %% of one core  %5.2f x reference (%.2f %%)\n", l, p, p / q, q }'
 }
-# The reference window, measured first: the same X server, the same X transport as the game.
+# The reference window: the same X server, the same X transport as the game, beside it all along.
 QT_XCB_NO_MITSHM=1 "$folder/reference_window" >/dev/null 2>&1 &
 ref=$!
 until xdotool search --onlyvisible --name '^Reference Window$' >/dev/null 2>&1; do sleep 0.1; done
-sleep 1
-c0=$(cpu_ns $ref); t0=$(now_ns); sleep "$seconds"; c1=$(cpu_ns $ref); t1=$(now_ns)
-kill $ref; wait $ref 2>/dev/null
-reference=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.4f", 100 * c / t }')
-printf "%-40s %6.2f %% of one core\n" "reference window (60 wake-ups a second)" "$reference"
 arena_lit() {  # whether the middle of the arena shows a picture (it is black before the title)
   local mean
   mean=$(import -window "$w" -crop 200x200+109+130 -format '%[fx:mean]' info: 2>/dev/null) || return 1
@@ -101,7 +99,7 @@ else
   xdotool type "Bench"; xdotool key Return; sleep 1
   measure "hall of fame"
 fi
-kill $pid
+kill $pid $ref
 wait $pid 2>/dev/null
 exit 0
 INNER

@@ -33,14 +33,16 @@ void DrawInStrips(QPainter& painter, const QImage& image, const QRect& rect) {
 // case). The arena then copies its rows in itself: the raster engine handles a paint region of
 // several rectangles (the L that a step of the pause picture leaves) span by span, at several
 // times the cost of the copy. The pixels are written where the painter's own engine writes them,
-// as it would write them (opaque RGB32 is premultiplied ARGB32 with full alpha). A paint anywhere
-// else (a grab, a scaled screen, another format) goes through the painter.
+// as it would write them (opaque RGB32 is premultiplied ARGB32 with full alpha); nothing overlaps
+// the arena, so the paint region is all there is to keep to. A paint anywhere else (a grab, a
+// scaled screen, another format) goes through the painter.
 class BackingStorePixels {
 public:
-  static std::optional<BackingStorePixels> Of(QPainter& painter) {
+  /// The pixels that `painter`, begun on `widget` in its paint event, paints.
+  static std::optional<BackingStorePixels> Of(QPainter& painter, const QWidget& widget) {
     QPaintEngine* engine = painter.paintEngine();
     QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
-    QBackingStore* store = static_cast<QWidget*>(painter.device())->backingStore();
+    QBackingStore* store = widget.backingStore();
     if (device == nullptr || device->devType() != QInternal::Image || store == nullptr || store->paintDevice() != device) {
       return std::nullopt;
     }
@@ -184,7 +186,7 @@ void Arena::paintEvent(QPaintEvent* event) {
     // go to the screen as they are, or doubled; a picture shown over it is copied after it.
     const int scale = pixels.width() / m_picture->width();
     const bool multiple = scale >= 1 && pixels == m_picture->size() * scale;
-    const std::optional<BackingStorePixels> direct = BackingStorePixels::Of(painter);
+    const std::optional<BackingStorePixels> direct = BackingStorePixels::Of(painter, *this);
     if (multiple && direct) {
       for (const QRect& rect : event->region()) {
         direct->Copy(*m_picture, rect, scale);

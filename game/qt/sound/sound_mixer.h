@@ -28,6 +28,8 @@ public:
   void Mix(std::int16_t* out, int frames);
   /// Whether any sound is playing.
   bool Playing() const;
+  /// Whether this sound is playing.
+  bool Playing(const std::string& name) const;
 
 private:
   struct Voice {

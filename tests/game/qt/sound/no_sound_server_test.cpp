@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "game/qt/sound/game_sounds.h"
-#include "game/qt/sound/qt_sound_output.h"
+#include "game/qt/sound/pulse_sound_output.h"
 #include "game/qt/sound/sound_board.h"
 
 namespace gv::sound {
@@ -16,11 +16,11 @@ QStringList messages;
 
 void Capture(QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; }
 
-TEST(QtSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
+TEST(PulseSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
   // Point the sound library at a server that cannot exist, whatever runs on this machine.
   qputenv("PULSE_SERVER", "unix:/nonexistent/gobbler-test/native");
   const QtMessageHandler previous = qInstallMessageHandler(Capture);
-  QtSoundOutput output;
+  PulseSoundOutput output;
   std::vector<std::string> reports;
   SoundBoard board(output, std::filesystem::path(GV_PROGRAM_DIR) / "gobbler" / "sound", GameSounds(),
                    [&](const std::string& m) { reports.push_back(m); });

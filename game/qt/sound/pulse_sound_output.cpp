@@ -1,5 +1,6 @@
 #include "game/qt/sound/pulse_sound_output.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -82,8 +83,8 @@ bool PulseSoundOutput::Connect() {
     const pa_context_state_t state = pa_context_get_state(m_context);
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
   }) && pa_context_get_state(m_context) == PA_CONTEXT_READY;
-  const bool open = ready && OpenStream(m_music, "Music", kMusicBufferMs, kMusicRequestMs, 3 * kMusicBufferMs) &&
-                    OpenStream(m_effects, "Effects", kEffectsBufferMs, kEffectsRequestMs, 200);
+  const bool open = ready && OpenStream(m_music, "Music", kMusicBufferMs, kMusicRequestMs, kMusicCorkAfterMs) &&
+                    OpenStream(m_effects, "Effects", kEffectsBufferMs, kEffectsRequestMs, kEffectsCorkAfterMs);
   pa_threaded_mainloop_unlock(m_loop);
   return open;
 }
@@ -106,11 +107,16 @@ bool PulseSoundOutput::OpenStream(Stream& s, const char* name, int bufferMs, int
   // Corked from the start: it plays when a sound asks for it.
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
   if (pa_stream_connect_playback(s.stream, nullptr, &attr, flags, nullptr, nullptr) < 0) return false;
-  return WaitFor([&s] {
-           const pa_stream_state_t state = pa_stream_get_state(s.stream);
-           return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-         }) &&
-         pa_stream_get_state(s.stream) == PA_STREAM_READY;
+  const bool ready = WaitFor([&s] {
+                       const pa_stream_state_t state = pa_stream_get_state(s.stream);
+                       return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+                     }) &&
+                     pa_stream_get_state(s.stream) == PA_STREAM_READY;
+  // The server may have chosen other sizes than those asked for.
+  const pa_buffer_attr* chosen = ready ? pa_stream_get_buffer_attr(s.stream) : nullptr;
+  s.queueFrames = static_cast<int>((chosen != nullptr ? chosen->tlength : attr.tlength) / kBytesPerFrame);
+  s.corkAfterFrames = std::max(s.corkAfterFrames, s.queueFrames);
+  return ready;
 }
 
 bool PulseSoundOutput::Available() {
@@ -160,14 +166,17 @@ void PulseSoundOutput::Fill(Stream& s, std::size_t bytes) {
   }
 }
 
-void PulseSoundOutput::Wake(Stream& s) {
+void PulseSoundOutput::Wake(Stream& s, bool wasSilent) {
+  // With nothing but silence queued (always so when corked), the queue is dropped and refilled at
+  // once, so the sound starts now rather than behind a buffer of silence. Otherwise it joins the
+  // mix at the next request.
+  if (wasSilent && (s.corked || s.silentFrames >= s.queueFrames)) {
+    if (pa_operation* op = pa_stream_flush(s.stream, nullptr, nullptr)) pa_operation_unref(op);
+    Fill(s, static_cast<std::size_t>(s.queueFrames) * kBytesPerFrame);
+  }
   s.silentFrames = 0;
   if (!s.corked) return;
-  // What the corked stream still holds is silence: dropped, so that the sound starts at once.
-  if (pa_operation* op = pa_stream_flush(s.stream, nullptr, nullptr)) pa_operation_unref(op);
-  const pa_buffer_attr* attr = pa_stream_get_buffer_attr(s.stream);
   s.corked = false;
-  Fill(s, attr != nullptr ? attr->tlength : BytesFor(kEffectsBufferMs));
   if (pa_operation* op = pa_stream_cork(s.stream, 0, nullptr, nullptr)) pa_operation_unref(op);
 }
 
@@ -192,8 +201,9 @@ void PulseSoundOutput::Play(const std::string& name) {
   if (it == m_streamOf.end()) return;
   pa_threaded_mainloop_lock(m_loop);
   if (!Dead()) {
+    const bool wasSilent = !it->second->mixer.Playing();
     it->second->mixer.Play(name);
-    Wake(*it->second);
+    Wake(*it->second, wasSilent);
   }
   pa_threaded_mainloop_unlock(m_loop);
 }

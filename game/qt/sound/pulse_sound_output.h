@@ -27,12 +27,16 @@ namespace gv::sound {
 class PulseSoundOutput final : public SoundOutput {
 public:
   /// The stream buffers: how much the server holds queued, and how much it asks for at a time.
-  /// Music: a request every 100 ms at most; a volume change is heard within one buffer.
-  static constexpr int kMusicBufferMs = 300;
-  static constexpr int kMusicRequestMs = 100;
-  /// Effects: a cue reaches the sink within about one buffer, even while other effects play.
-  static constexpr int kEffectsBufferMs = 30;
-  static constexpr int kEffectsRequestMs = 10;
+  /// Music: a request every 150 ms at most; a volume change is heard within one buffer.
+  static constexpr int kMusicBufferMs = 400;
+  static constexpr int kMusicRequestMs = 150;
+  /// Effects: a cue after silence starts at once (what is queued is dropped); one while other
+  /// effects sound reaches the sink within about one buffer.
+  static constexpr int kEffectsBufferMs = 40;
+  static constexpr int kEffectsRequestMs = 20;
+  /// Silence before a stream is corked: short gaps between effects keep it running.
+  static constexpr int kEffectsCorkAfterMs = 100;
+  static constexpr int kMusicCorkAfterMs = 2 * kMusicBufferMs;
   /// How long the server may take to answer at start-up before the game goes on without sound.
   static constexpr int kConnectLimitMs = 1000;
 
@@ -62,6 +66,7 @@ public:
     bool corked = true;
     int silentFrames = 0;  // written since the mixer last played
     int corkAfterFrames = 0;
+    int queueFrames = 0;  // the most the server holds queued
     std::vector<std::int16_t> chunk;
   };
 
@@ -72,7 +77,7 @@ private:
   bool WaitFor(const std::function<bool()>& done);
   bool Dead() const;
   static void Fill(Stream& s, std::size_t bytes);
-  void Wake(Stream& s);
+  void Wake(Stream& s, bool wasSilent);
 
   pa_threaded_mainloop* m_loop = nullptr;
   pa_context* m_context = nullptr;

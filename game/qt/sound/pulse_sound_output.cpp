@@ -11,6 +11,11 @@ constexpr std::size_t kBytesPerFrame = sizeof(std::int16_t);
 
 std::uint32_t BytesFor(int ms) { return static_cast<std::uint32_t>(kMixRate / 1000 * ms) * kBytesPerFrame; }
 
+// The operations are sent and forgotten: nothing waits for the server's answer.
+void Run(pa_operation* op) {
+  if (op != nullptr) pa_operation_unref(op);
+}
+
 // Every state change wakes whoever waits on the main thread; they look at the states themselves.
 void SignalChange(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop, 0); }
 
@@ -98,25 +103,29 @@ bool PulseSoundOutput::OpenStream(Stream& s, const char* name, int bufferMs, int
       s.stream, [](pa_stream*, void* loop) { SignalChange(static_cast<pa_threaded_mainloop*>(loop)); }, m_loop);
   pa_stream_set_write_callback(
       s.stream, [](pa_stream*, std::size_t bytes, void* stream) { Fill(*static_cast<Stream*>(stream), bytes); }, &s);
-  pa_buffer_attr attr{};
-  attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = BytesFor(bufferMs);
-  attr.prebuf = static_cast<std::uint32_t>(-1);
-  attr.minreq = BytesFor(requestMs);
-  attr.fragsize = static_cast<std::uint32_t>(-1);
+  auto sizes = [](int ms, int requestMs) {
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = BytesFor(ms);
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = BytesFor(requestMs);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    return attr;
+  };
+  s.playing = sizes(bufferMs, requestMs);
+  // A corked stream still counts when the server chooses how often to wake for its sink, so a
+  // corked one asks for a long buffer: a silent game does not keep the sink at low latency.
+  s.idle = sizes(kIdleBufferMs, kIdleBufferMs / 4);
+  s.queueFrames = static_cast<int>(s.playing.tlength / kBytesPerFrame);
+  s.corkAfterFrames = std::max(s.corkAfterFrames, s.queueFrames);
   // Corked from the start: it plays when a sound asks for it.
   const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
-  if (pa_stream_connect_playback(s.stream, nullptr, &attr, flags, nullptr, nullptr) < 0) return false;
-  const bool ready = WaitFor([&s] {
-                       const pa_stream_state_t state = pa_stream_get_state(s.stream);
-                       return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
-                     }) &&
-                     pa_stream_get_state(s.stream) == PA_STREAM_READY;
-  // The server may have chosen other sizes than those asked for.
-  const pa_buffer_attr* chosen = ready ? pa_stream_get_buffer_attr(s.stream) : nullptr;
-  s.queueFrames = static_cast<int>((chosen != nullptr ? chosen->tlength : attr.tlength) / kBytesPerFrame);
-  s.corkAfterFrames = std::max(s.corkAfterFrames, s.queueFrames);
-  return ready;
+  if (pa_stream_connect_playback(s.stream, nullptr, &s.idle, flags, nullptr, nullptr) < 0) return false;
+  return WaitFor([&s] {
+           const pa_stream_state_t state = pa_stream_get_state(s.stream);
+           return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+         }) &&
+         pa_stream_get_state(s.stream) == PA_STREAM_READY;
 }
 
 bool PulseSoundOutput::Available() {
@@ -161,7 +170,8 @@ void PulseSoundOutput::Fill(Stream& s, std::size_t bytes) {
   s.silentFrames = sounding ? 0 : s.silentFrames + frames;
   // Corked once everything queued is silence: the server then asks for nothing more.
   if (!s.corked && s.silentFrames >= s.corkAfterFrames) {
-    if (pa_operation* op = pa_stream_cork(s.stream, 1, nullptr, nullptr)) pa_operation_unref(op);
+    Run(pa_stream_cork(s.stream, 1, nullptr, nullptr));
+    Run(pa_stream_set_buffer_attr(s.stream, &s.idle, nullptr, nullptr));
     s.corked = true;
   }
 }
@@ -170,14 +180,16 @@ void PulseSoundOutput::Wake(Stream& s, bool wasSilent) {
   // With nothing but silence queued (always so when corked), the queue is dropped and refilled at
   // once, so the sound starts now rather than behind a buffer of silence. Otherwise it joins the
   // mix at the next request.
+  // The server handles these in the order they are sent, so the sizes change before the refill.
+  if (s.corked) Run(pa_stream_set_buffer_attr(s.stream, &s.playing, nullptr, nullptr));
   if (wasSilent && (s.corked || s.silentFrames >= s.queueFrames)) {
-    if (pa_operation* op = pa_stream_flush(s.stream, nullptr, nullptr)) pa_operation_unref(op);
+    Run(pa_stream_flush(s.stream, nullptr, nullptr));
     Fill(s, static_cast<std::size_t>(s.queueFrames) * kBytesPerFrame);
   }
   s.silentFrames = 0;
   if (!s.corked) return;
   s.corked = false;
-  if (pa_operation* op = pa_stream_cork(s.stream, 0, nullptr, nullptr)) pa_operation_unref(op);
+  Run(pa_stream_cork(s.stream, 0, nullptr, nullptr));
 }
 
 void PulseSoundOutput::Load(const std::string& name, const std::filesystem::path& file, bool loops) {
@@ -217,8 +229,7 @@ void PulseSoundOutput::Stop(const std::string& name) {
   s.mixer.Stop(name);
   // What is queued of it is dropped, so that it goes quiet at once; the stream asks again for
   // whatever else plays.
-  if (sounding && !s.corked && !Dead())
-    if (pa_operation* op = pa_stream_flush(s.stream, nullptr, nullptr)) pa_operation_unref(op);
+  if (sounding && !s.corked && !Dead()) Run(pa_stream_flush(s.stream, nullptr, nullptr));
   pa_threaded_mainloop_unlock(m_loop);
 }
 

@@ -37,6 +37,8 @@ public:
   /// Silence before a stream is corked: short gaps between effects keep it running.
   static constexpr int kEffectsCorkAfterMs = 100;
   static constexpr int kMusicCorkAfterMs = 2 * kMusicBufferMs;
+  /// The buffer a corked stream asks for.
+  static constexpr int kIdleBufferMs = 1000;
   /// How long the server may take to answer at start-up before the game goes on without sound.
   static constexpr int kConnectLimitMs = 1000;
 
@@ -66,7 +68,9 @@ public:
     bool corked = true;
     int silentFrames = 0;  // written since the mixer last played
     int corkAfterFrames = 0;
-    int queueFrames = 0;  // the most the server holds queued
+    int queueFrames = 0;  // the most the server holds queued while playing
+    pa_buffer_attr playing{};
+    pa_buffer_attr idle{};
     std::vector<std::int16_t> chunk;
   };
 

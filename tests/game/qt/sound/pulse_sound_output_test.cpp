@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -95,6 +97,18 @@ std::filesystem::path Tone(const std::string& name, int ms, int amplitude, doubl
   return file;
 }
 
+// The latency the null sink is configured for now, which the streams on it choose: pactl's word.
+long ConfiguredSinkLatencyUs() {
+  FILE* pipe = popen("pactl list sinks", "r");
+  if (pipe == nullptr) return -1;
+  char line[512];
+  long us = -1;
+  while (std::fgets(line, sizeof line, pipe) != nullptr)
+    if (const char* at = std::strstr(line, "configured ")) us = std::atol(at + 11);
+  pclose(pipe);
+  return us;
+}
+
 void Wait(const std::function<bool()>& done, std::chrono::milliseconds limit) {
   const Clock::time_point end = Clock::now() + limit;
   while (!done() && Clock::now() < end) std::this_thread::sleep_for(5ms);
@@ -107,6 +121,7 @@ protected:
     if (m_monitor == nullptr) GTEST_SKIP() << "needs a private sound server: run through pulse_session.sh";
     m_recorder = std::make_unique<Recorder>(m_monitor);
     ASSERT_TRUE(m_recorder->ok()) << "cannot record " << m_monitor;
+    m_sinkLatencyBefore = ConfiguredSinkLatencyUs();
     ASSERT_TRUE(m_output.Available());
     std::vector<std::string> failures;
     m_output.SetFailureHandler([&](const std::string& name, const std::string&) { failures.push_back(name); });
@@ -117,6 +132,7 @@ protected:
   }
 
   const char* m_monitor = nullptr;
+  long m_sinkLatencyBefore = -1;
   PulseSoundOutput m_output;
   std::unique_ptr<Recorder> m_recorder;
 };
@@ -139,6 +155,11 @@ TEST_F(PulseServer, EffectAfterSilenceIsHeardAndTheStreamsCorkAgain) {
     std::this_thread::sleep_for(150ms);
     EXPECT_LE(m_recorder->Peak(after, Clock::now()), kLoud) << "nothing plays after the effect";
   }
+  // Corked streams still count where the server chooses how often its sink wakes: ours must not
+  // make it wake more often than before the game came.
+  std::this_thread::sleep_for(200ms);
+  EXPECT_GT(m_sinkLatencyBefore, 0);
+  EXPECT_GE(ConfiguredSinkLatencyUs(), m_sinkLatencyBefore * 9 / 10);
 }
 
 TEST_F(PulseServer, StopSilencesEffectsAndMusicWithoutWaitingForTheirBuffers) {

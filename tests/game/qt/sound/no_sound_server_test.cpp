@@ -20,6 +20,7 @@ TEST(PulseSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
   // Point the sound library at a server that cannot exist, whatever runs on this machine.
   qputenv("PULSE_SERVER", "unix:/nonexistent/gobbler-test/native");
   const QtMessageHandler previous = qInstallMessageHandler(Capture);
+  testing::internal::CaptureStderr();  // libpulse would write there itself, not through Qt
   PulseSoundOutput output;
   std::vector<std::string> reports;
   SoundBoard board(output, std::filesystem::path(GV_PROGRAM_DIR) / "gobbler" / "sound", GameSounds(),
@@ -31,11 +32,13 @@ TEST(PulseSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
   board.PlayEffect("pellet1.wav");
   QCoreApplication::processEvents();
   const qint64 elapsed = clock.elapsed();
+  const std::string printed = testing::internal::GetCapturedStderr();
   qInstallMessageHandler(previous);
   EXPECT_FALSE(board.HasDevice());
   EXPECT_FALSE(output.loaded("pellet1.wav")) << "nothing is loaded";
   EXPECT_TRUE(reports.empty());
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(printed, "");
   RecordProperty("probe_ms", static_cast<int>(elapsed));
 }
 

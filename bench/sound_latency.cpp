@@ -117,29 +117,32 @@ int main(int argc, char** argv) {
   const QString file = folder + QStringLiteral("/pellet1.wav");
 
   // The game's playback. First with the effects stream corked, as it is after a moment of silence.
-  gv::sound::PulseSoundOutput game;
-  if (!game.Available()) return 1;
-  game.Load("pellet1.wav", file.toStdString(), false);
-  // A long effect of silence keeps the effects stream running, as a run of pellets does.
-  const std::filesystem::path hushFile = std::filesystem::temp_directory_path() / "gobbler-latency-hush.wav";
-  {
-    const std::vector<std::uint8_t> hush = gv::sound::EncodeWav(std::vector<std::int16_t>(gv::sound::kMixRate * 60), gv::sound::kMixRate);
-    std::ofstream(hushFile, std::ios::binary).write(reinterpret_cast<const char*>(hush.data()), static_cast<std::streamsize>(hush.size()));
-  }
-  game.Load("hush.wav", hushFile, false);
-  std::filesystem::remove(hushFile);
-  auto corked = [&] { return game.Corked(false); };
-  Measure(monitor, [&] { game.Play("pellet1.wav"); });
+  // Its own scope: it is closed, as at the game's exit, before Qt's playback is measured.
   std::vector<double> corkedMs;
-  for (int i = 0; i < cues; ++i) {
-    RunEventsUntil(corked, std::chrono::seconds(2));
-    if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) corkedMs.push_back(*ms);
-  }
-  game.Play("hush.wav");
   std::vector<double> runningMs;
-  for (int i = 0; i < cues; ++i)
-    if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) runningMs.push_back(*ms);
-  game.Stop("hush.wav");
+  {
+    gv::sound::PulseSoundOutput game;
+    if (!game.Available()) return 1;
+    game.Load("pellet1.wav", file.toStdString(), false);
+    // A long effect of silence keeps the effects stream running, as a run of pellets does.
+    const std::filesystem::path hushFile = std::filesystem::temp_directory_path() / "gobbler-latency-hush.wav";
+    {
+      const std::vector<std::uint8_t> hush = gv::sound::EncodeWav(std::vector<std::int16_t>(gv::sound::kMixRate * 60), gv::sound::kMixRate);
+      std::ofstream(hushFile, std::ios::binary).write(reinterpret_cast<const char*>(hush.data()), static_cast<std::streamsize>(hush.size()));
+    }
+    game.Load("hush.wav", hushFile, false);
+    std::filesystem::remove(hushFile);
+    auto corked = [&] { return game.Corked(false); };
+    Measure(monitor, [&] { game.Play("pellet1.wav"); });
+    for (int i = 0; i < cues; ++i) {
+      RunEventsUntil(corked, std::chrono::seconds(2));
+      if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) corkedMs.push_back(*ms);
+    }
+    game.Play("hush.wav");
+    for (int i = 0; i < cues; ++i)
+      if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) runningMs.push_back(*ms);
+    game.Stop("hush.wav");
+  }
 
   // The reference: Qt's own effect playback, a preloaded QSoundEffect.
   QSoundEffect effect(output);
@@ -164,5 +167,9 @@ int main(int argc, char** argv) {
   std::printf("  QSoundEffect (reference)          %7.1f %7.1f %7.1f   %d of %d\n", e.median, e.min, e.max, e.missed, cues);
   if (e.median > 0)
     std::printf("  ratio of medians, game / QSoundEffect: corked %.2f, running %.2f\n", c.median / e.median, r.median / e.median);
-  return c.missed > 0 || r.missed > 0 ? 1 : 0;
+  // Qt 6.4's PulseAudio engine, a global of Qt Multimedia, sometimes aborts in libpulse while it
+  // is torn down at exit (seen 2 runs in 8). The figures are out first, and the program leaves
+  // without running those destructors.
+  std::fflush(stdout);
+  std::_Exit(c.missed > 0 || r.missed > 0 ? 1 : 0);
 }

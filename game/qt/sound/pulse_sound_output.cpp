@@ -21,11 +21,6 @@ void SignalChange(pa_threaded_mainloop* loop) { pa_threaded_mainloop_signal(loop
 
 }  // namespace
 
-PulseSoundOutput::PulseSoundOutput() {
-  m_music.owner = this;
-  m_effects.owner = this;
-}
-
 PulseSoundOutput::~PulseSoundOutput() { Close(); }
 
 void PulseSoundOutput::Close() {

@@ -42,7 +42,7 @@ public:
   /// How long the server may take to answer at start-up before the game goes on without sound.
   static constexpr int kConnectLimitMs = 1000;
 
-  PulseSoundOutput();
+  PulseSoundOutput() = default;
   ~PulseSoundOutput() override;
   PulseSoundOutput(const PulseSoundOutput&) = delete;
   PulseSoundOutput& operator=(const PulseSoundOutput&) = delete;
@@ -61,8 +61,9 @@ public:
   /// Whether the stream of the music (or of the effects) is corked, for tests.
   bool Corked(bool music) const;
 
+private:
+  // One playback stream and the mixer that feeds it; touched only under the loop's lock.
   struct Stream {
-    PulseSoundOutput* owner = nullptr;
     pa_stream* stream = nullptr;
     SoundMixer mixer;
     bool corked = true;
@@ -74,7 +75,6 @@ public:
     std::vector<std::int16_t> chunk;
   };
 
-private:
   bool Connect();
   void Close();
   bool OpenStream(Stream& s, const char* name, int bufferMs, int requestMs, int corkAfterMs);

@@ -3,9 +3,11 @@
 // the level from being cleared, so a measurement sees steady play with no death and no pause.
 //   make_bench_level OUT/level.dat [GOBBLER_DELAY GHOST_DELAY]
 //   make_bench_level OUT/level.dat corridor
+//   make_bench_level OUT/level.dat pellets
 // The step delays default to those of the delivered levels (36 and 46 ticks). The corridor level
 // is the opposite: the red ghost waits in the Gobbler's row, so every life ends at once and a game
-// soon reaches the name entry and the hall of fame.
+// soon reaches the name entry and the hall of fame. The pellets level is the steady one with the
+// Gobbler's row full of pellets: its first lap is a run of pellet sounds.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,8 +17,9 @@
 
 int main(int argc, char** argv) {
   const bool corridor = argc == 3 && std::string_view(argv[2]) == "corridor";
-  if (argc != 2 && argc != 4 && !corridor) {
-    std::fprintf(stderr, "usage: %s OUT/level.dat [GOBBLER_DELAY GHOST_DELAY | corridor]\n", argv[0]);
+  const bool pellets = argc == 3 && std::string_view(argv[2]) == "pellets";
+  if (argc != 2 && argc != 4 && !corridor && !pellets) {
+    std::fprintf(stderr, "usage: %s OUT/level.dat [GOBBLER_DELAY GHOST_DELAY | corridor | pellets]\n", argv[0]);
     return 2;
   }
   const auto delay = [&](int i, int fallback) {
@@ -42,7 +45,8 @@ int main(int argc, char** argv) {
   level.name = MakeTextField("steady play");
   for (int y = 0; y < kGridSize; ++y) {
     for (int x = 0; x < kGridSize; ++x) {
-      const char c = rows[y][static_cast<std::size_t>(x)];
+      char c = rows[y][static_cast<std::size_t>(x)];
+      if (pellets && c == ' ' && y == 9) c = '.';
       level.cell(x, y) = c == '#' ? 3 : c == '%' ? 4 : c == '.' ? 1 : 0;
       const auto ux = static_cast<std::uint8_t>(x);
       const auto uy = static_cast<std::uint8_t>(y);

@@ -1,5 +1,5 @@
 // The delay from a cue to its first sample at the sound server's sink, for the game's playback
-// (its mixer on one QAudioSink stream) against Qt's own effect playback, a preloaded QSoundEffect.
+// (its mixers on two libpulse streams) against Qt's own effect playback, a preloaded QSoundEffect.
 // Both are heard on the sink's monitor through the same capture stream, so the capture's own delay
 // (a few milliseconds) is in both figures. Run by bench/sound_latency.sh, which starts a private
 // server.
@@ -15,11 +15,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
 
-#include "game/qt/sound/qt_sound_output.h"
+#include "game/qt/sound/pulse_sound_output.h"
+#include "tools/soundgen/wav_file.h"
 
 namespace {
 
@@ -113,19 +116,32 @@ int main(int argc, char** argv) {
 
   const QString file = folder + QStringLiteral("/pellet1.wav");
 
-  // The game's playback: its mixer on one stream, which a cue wakes (first measure: the stream opens).
-  gv::sound::QtSoundOutput game;
-  if (!game.Available()) return 1;
-  game.Load("pellet1.wav", file.toStdString(), false);
-  Measure(monitor, [&] { game.Play("pellet1.wav"); });
-  std::vector<double> gameMs;
-  for (int i = 0; i < cues; ++i)
-    if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) gameMs.push_back(*ms);
-  // After more than a second of silence the stream is closed; a cue opens it again.
-  std::vector<double> resumedMs;
-  for (int i = 0; i < cues / 4; ++i) {
-    RunEventsUntil([] { return false; }, std::chrono::milliseconds(1500));
-    if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) resumedMs.push_back(*ms);
+  // The game's playback. First with the effects stream corked, as it is after a moment of silence.
+  // Its own scope: it is closed, as at the game's exit, before Qt's playback is measured.
+  std::vector<double> corkedMs;
+  std::vector<double> runningMs;
+  {
+    gv::sound::PulseSoundOutput game;
+    if (!game.Available()) return 1;
+    game.Load("pellet1.wav", file.toStdString(), false);
+    // A long effect of silence keeps the effects stream running, as a run of pellets does.
+    const std::filesystem::path hushFile = std::filesystem::temp_directory_path() / "gobbler-latency-hush.wav";
+    {
+      const std::vector<std::uint8_t> hush = gv::sound::EncodeWav(std::vector<std::int16_t>(gv::sound::kMixRate * 60), gv::sound::kMixRate);
+      std::ofstream(hushFile, std::ios::binary).write(reinterpret_cast<const char*>(hush.data()), static_cast<std::streamsize>(hush.size()));
+    }
+    game.Load("hush.wav", hushFile, false);
+    std::filesystem::remove(hushFile);
+    auto corked = [&] { return game.Corked(false); };
+    Measure(monitor, [&] { game.Play("pellet1.wav"); });
+    for (int i = 0; i < cues; ++i) {
+      RunEventsUntil(corked, std::chrono::seconds(2));
+      if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) corkedMs.push_back(*ms);
+    }
+    game.Play("hush.wav");
+    for (int i = 0; i < cues; ++i)
+      if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) runningMs.push_back(*ms);
+    game.Stop("hush.wav");
   }
 
   // The reference: Qt's own effect playback, a preloaded QSoundEffect.
@@ -142,13 +158,18 @@ int main(int argc, char** argv) {
   for (int i = 0; i < cues; ++i)
     if (auto ms = Measure(monitor, [&] { effect.play(); })) effectMs.push_back(*ms);
 
-  const Figures g = Summarize(gameMs, cues);
-  const Figures z = Summarize(resumedMs, cues / 4);
+  const Figures c = Summarize(corkedMs, cues);
+  const Figures r = Summarize(runningMs, cues);
   const Figures e = Summarize(effectMs, cues);
   std::printf("cue to first sample at the sink's monitor (ms: median, min, max; cues not heard within 2 s)\n");
-  std::printf("  the game's mixer, stream open     %7.1f %7.1f %7.1f   %d of %d\n", g.median, g.min, g.max, g.missed, cues);
-  std::printf("  the game's mixer, stream reopened %7.1f %7.1f %7.1f   %d of %d\n", z.median, z.min, z.max, z.missed, cues / 4);
+  std::printf("  the game, effects stream corked   %7.1f %7.1f %7.1f   %d of %d\n", c.median, c.min, c.max, c.missed, cues);
+  std::printf("  the game, effects stream running  %7.1f %7.1f %7.1f   %d of %d\n", r.median, r.min, r.max, r.missed, cues);
   std::printf("  QSoundEffect (reference)          %7.1f %7.1f %7.1f   %d of %d\n", e.median, e.min, e.max, e.missed, cues);
-  if (e.median > 0) std::printf("  ratio of medians, game / QSoundEffect: %.2f\n", g.median / e.median);
-  return g.missed > 0 ? 1 : 0;
+  if (e.median > 0)
+    std::printf("  ratio of medians, game / QSoundEffect: corked %.2f, running %.2f\n", c.median / e.median, r.median / e.median);
+  // Qt 6.4's PulseAudio engine, a global of Qt Multimedia, sometimes aborts in libpulse while it
+  // is torn down at exit (seen 2 runs in 8). The figures are out first, and the program leaves
+  // without running those destructors.
+  std::fflush(stdout);
+  std::_Exit(c.missed > 0 || r.missed > 0 ? 1 : 0);
 }

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/qt/sound/qt_sound_output.h"
+#include "game/qt/sound/pulse_sound_output.h"
 #include "game/qt/sound/sound_board.h"
 #include "game/world/flow/host.h"
 #include "game/world/state/sound_cues.h"
@@ -36,10 +36,10 @@ public:
   void StopEffects() { m_board.StopEffects(); }
 
   const SoundBoard& board() const { return m_board; }
-  const QtSoundOutput& output() const { return m_output; }
+  const PulseSoundOutput& output() const { return m_output; }
 
 private:
-  QtSoundOutput m_output;
+  PulseSoundOutput m_output;
   SoundBoard m_board;
 };
 

@@ -36,6 +36,11 @@ bool SoundMixer::Playing() const {
   return std::any_of(m_voices.begin(), m_voices.end(), [](const auto& v) { return v.second.playing; });
 }
 
+bool SoundMixer::Playing(const std::string& name) const {
+  const auto it = m_voices.find(name);
+  return it != m_voices.end() && it->second.playing;
+}
+
 void SoundMixer::Mix(std::int16_t* out, int frames) {
   if (frames <= 0) return;
   m_sum.assign(static_cast<std::size_t>(frames), 0);

@@ -1,8 +1,9 @@
 #pragma once
 // The game's own mixer: every sound as 16-bit mono samples, one voice per sound, summed into one
-// stream. We mix ourselves because Qt 6.4's QSoundEffect (Debian 12) drops about every second
-// play() of a sound on PulseAudio, and a game that misses every other pellet is no game; one open
-// stream also starts a sound within one buffer. Standard library only.
+// stream (the game has two, music and effects, each with its mixer). We mix ourselves because
+// Qt 6.4's QSoundEffect (Debian 12) drops about every second play() of a sound on PulseAudio, and
+// a game that misses every other pellet is no game; a stream per group of sounds also costs the
+// server far less than a stream per sound. Standard library only.
 
 #include <cstdint>
 #include <map>
@@ -28,6 +29,8 @@ public:
   void Mix(std::int16_t* out, int frames);
   /// Whether any sound is playing.
   bool Playing() const;
+  /// Whether this sound is playing.
+  bool Playing(const std::string& name) const;
 
 private:
   struct Voice {

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "game/qt/sound/game_sounds.h"
-#include "game/qt/sound/qt_sound_output.h"
+#include "game/qt/sound/pulse_sound_output.h"
 #include "game/qt/sound/sound_board.h"
 
 namespace gv::sound {
@@ -16,11 +16,12 @@ QStringList messages;
 
 void Capture(QtMsgType, const QMessageLogContext&, const QString& message) { messages << message; }
 
-TEST(QtSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
+TEST(PulseSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
   // Point the sound library at a server that cannot exist, whatever runs on this machine.
   qputenv("PULSE_SERVER", "unix:/nonexistent/gobbler-test/native");
   const QtMessageHandler previous = qInstallMessageHandler(Capture);
-  QtSoundOutput output;
+  testing::internal::CaptureStderr();  // libpulse would write there itself, not through Qt
+  PulseSoundOutput output;
   std::vector<std::string> reports;
   SoundBoard board(output, std::filesystem::path(GV_PROGRAM_DIR) / "gobbler" / "sound", GameSounds(),
                    [&](const std::string& m) { reports.push_back(m); });
@@ -31,11 +32,13 @@ TEST(QtSoundOutput, NoSoundServerMeansSilenceWithoutMessages) {
   board.PlayEffect("pellet1.wav");
   QCoreApplication::processEvents();
   const qint64 elapsed = clock.elapsed();
+  const std::string printed = testing::internal::GetCapturedStderr();
   qInstallMessageHandler(previous);
   EXPECT_FALSE(board.HasDevice());
   EXPECT_FALSE(output.loaded("pellet1.wav")) << "nothing is loaded";
   EXPECT_TRUE(reports.empty());
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(printed, "");
   RecordProperty("probe_ms", static_cast<int>(elapsed));
 }
 

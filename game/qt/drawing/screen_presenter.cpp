@@ -30,8 +30,8 @@ QRect CellRect(int index) {
 QRect PauseRect(QPoint at) { return QRect(at, QSize(kPauseWidth, kPauseHeight)); }
 
 // What `from` covers and `to`, a rectangle of the same size elsewhere, does not: a column beside
-// `to` and a row above or below it (either may be empty). Worked out directly: sixty times a second,
-// region arithmetic would allocate for it.
+// `to` and a row above or below it (either may be empty). Worked out directly: at every step of the
+// pause screen, region arithmetic would allocate for it.
 std::array<QRect, 2> Uncovered(const QRect& from, const QRect& to) {
   if (!from.intersects(to)) return {from, QRect()};
   const QRect both = from & to;
@@ -45,8 +45,8 @@ std::array<QRect, 2> Uncovered(const QRect& from, const QRect& to) {
 }
 
 // Copies the pixels of `from` inside `source` to `to` at `at`, both RGB32, clipped to both. Row
-// copies rather than QPainter: the pause step moves a few thousand pixels sixty times a second,
-// and the raster engine would hand such a copy to its worker threads.
+// copies rather than QPainter: a pause step moves a few thousand pixels, and the raster engine
+// would hand such a copy to its worker threads.
 void CopyPixels(const QImage& from, QRect source, QImage& to, QPoint at) {
   source &= from.rect();
   QRect target(at, source.size());

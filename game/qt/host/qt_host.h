@@ -19,8 +19,9 @@ class QtHost final : public Host {
 public:
   using Clock = std::chrono::steady_clock;
 
-  /// Steps of the pause picture per second (one pixel each), at most.
-  static constexpr int kPauseStepsPerSecond = 60;
+  /// Steps of the pause picture per second (one pixel each), at most. Fifty: the drift reads as
+  /// smooth, and the pause screen, which may stay up for hours, costs a sixth less than at sixty.
+  static constexpr int kPauseStepsPerSecond = 50;
   /// The interval of the pause steps' timer: whole milliseconds, never faster than the rate above.
   static constexpr int kPauseStepMs = (1000 + kPauseStepsPerSecond - 1) / kPauseStepsPerSecond;
   /// Ticks run in bursts of at least this many, one wake-up per burst: at most the display's rate.

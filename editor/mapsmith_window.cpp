@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
@@ -46,35 +45,6 @@ constexpr const char* kLevelTextFilter = "Level texts (*.txt);;All files (*)";
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
-
-// The eraser is an icon: pure white is keyed out like in every other picture, and whatever
-// transparency the icon has of its own is kept.
-PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string_view name) {
-  PictureResult result;
-  const auto path = ResolvePictureName(imageFolder, name);
-  if (!path) {
-    result.error = "picture \"" + std::string(name) + "\" is missing from \"" + imageFolder.string() + "\"";
-    return result;
-  }
-  QImageReader reader(QString::fromStdString(path->string()));
-  QImage image = reader.read();
-  if (image.isNull()) {
-    result.error = "picture \"" + path->string() + "\" cannot be read: " + reader.errorString().toStdString();
-    return result;
-  }
-  if (image.size() != kToolPictureSize) {
-    image = image.scaled(kToolPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (line[x] == kWhiteKey) line[x] = 0;
-    }
-  }
-  result.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return result;
-}
 
 }  // namespace
 
@@ -555,7 +525,7 @@ std::string frmMapsmith::RefreshToolbarImages() {
     if (!picture) return picture.error;
     pictures[i] = picture.image;
   }
-  PictureResult eraser = LoadToolIcon(m_state.ImageFolder, "schemes\\erase.ico");
+  PictureResult eraser = LoadKeyedIcon(m_state.ImageFolder, "schemes\\erase.ico", kToolPictureSize);
   if (!eraser) return eraser.error;
   pictures[4] = eraser.image;
 

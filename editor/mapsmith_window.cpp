@@ -135,8 +135,7 @@ void frmMapsmith::createActions() {
   NoClickAid = make("NoClickAid", "&No-Click Aid");
   NoClickAid->setCheckable(true);
   NoClickAid->setShortcut(QKeySequence(Qt::Key_F8));
-  // A run of No-Click Aid painting ends when the aid is turned off or on.
-  connect(NoClickAid, &QAction::toggled, this, [this] { m_gesture = 0; });
+  connect(NoClickAid, &QAction::toggled, this, [this](bool on) { m_painting.setNoClickAid(on); });
 
   // Escape drops a rectangle being dragged; the key is taken only while one is.
   cancelRectangle = make("cancelRectangle", "Cancel Rectangle");
@@ -144,10 +143,8 @@ void frmMapsmith::createActions() {
   cancelRectangle->setEnabled(false);
   addAction(cancelRectangle);
   connect(cancelRectangle, &QAction::triggered, this, [this] {
-    if (m_drag != SurfaceDrag::Rectangle) return;
-    lvlSurface->clearRectanglePreview();
-    m_drag = SurfaceDrag::Fill;  // the rest of the drag paints nothing
-    cancelRectangle->setEnabled(false);
+    m_painting.cancel();
+    paintStep(std::nullopt);
   });
 
   mnuCheckLevel = make("mnuCheckLevel", "&Check Level");
@@ -277,14 +274,17 @@ void frmMapsmith::createCentralWidgets() {
   lvlSurface = new LevelSurface(m_state, m_sprites, m_schemes, central);
   lvlSurface->setObjectName("lvlSurface");
   lvlSurface->move(128, 10);
-  connect(lvlSurface, &LevelSurface::cellPressed, this, &frmMapsmith::surfaceCellPressed);
-  connect(lvlSurface, &LevelSurface::cellDragged, this, &frmMapsmith::surfaceCellDragged);
-  connect(lvlSurface, &LevelSurface::cellMoved, this, &frmMapsmith::surfaceCellMoved);
-  connect(lvlSurface, &LevelSurface::buttonsReleased, this, &frmMapsmith::surfaceButtonsReleased);
-  // A No-Click Aid run ends where the pointer leaves the surface, or with the aid turned off.
-  connect(lvlSurface, &LevelSurface::pointerLeft, this, [this] {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) m_gesture = 0;
+  connect(lvlSurface, &LevelSurface::cellPressed, this, [this](int x, int y, Qt::KeyboardModifiers keys) {
+    paintStep(m_painting.press({x, y}, {keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier)}));
   });
+  connect(lvlSurface, &LevelSurface::cellDragged, this, [this](int x, int y) { paintStep(m_painting.drag({x, y})); });
+  connect(lvlSurface, &LevelSurface::cellMoved, this, [this](int x, int y) {
+    paintStep(m_painting.move({x, y}));
+    m_positionPanel->setText(FromStd(CellPositionText(x, y)));
+  });
+  connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] { paintStep(m_painting.release()); });
+  connect(lvlSurface, &LevelSurface::pointerLeft, this,
+          [this] { m_painting.pointerLeft(QGuiApplication::mouseButtons() != Qt::NoButton); });
   connect(showChar, &QAction::toggled, lvlSurface, &LevelSurface::setShowCharacters);
 
   setCentralWidget(central);
@@ -546,63 +546,11 @@ QImage frmMapsmith::ToolPicture(int k) const {
   return m_toolPictures[static_cast<std::size_t>(k - 1)];
 }
 
-void frmMapsmith::surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers) {
-  const std::int16_t tool = m_state.CurrentTool;
-  if (modifiers & Qt::ControlModifier) {
-    // Ctrl+click fills the clicked cell's area, one step of its own; the drag that follows paints nothing.
-    m_drag = SurfaceDrag::Fill;
-    m_gesture = 0;
-    m_history.Change(FromStd(FillStepName(tool)), [=](LevelRecord& level) { FloodFill(level, x, y, tool); });
-    return;
-  }
-  if (modifiers & Qt::ShiftModifier) {
-    // Shift+drag marks a rectangle, which the release fills.
-    m_drag = SurfaceDrag::Rectangle;
-    m_gesture = 0;
-    m_rectangleStart = {x, y};
-    lvlSurface->setRectanglePreview(m_rectangleStart, m_rectangleStart);
-    cancelRectangle->setEnabled(true);
-    return;
-  }
-  // A press starts a step that its drag continues; under No-Click Aid it goes on with the run.
-  m_drag = SurfaceDrag::Paint;
-  if (!NoClickAid->isChecked() || m_gesture == 0) m_gesture = m_history.NewGesture();
-  paintCell(x, y, m_gesture);
-}
-
-void frmMapsmith::surfaceCellDragged(int x, int y) {
-  if (m_drag == SurfaceDrag::Paint) paintCell(x, y, m_gesture);
-}
-
-void frmMapsmith::surfaceCellMoved(int x, int y) {
-  if (m_drag == SurfaceDrag::Rectangle) {
-    lvlSurface->setRectanglePreview(m_rectangleStart, {x, y});
-  } else if (NoClickAid->isChecked() && m_drag != SurfaceDrag::Fill) {
-    if (m_gesture == 0) m_gesture = m_history.NewGesture();
-    paintCell(x, y, m_gesture);
-  }
-  m_positionPanel->setText(FromStd(CellPositionText(x, y)));
-}
-
-void frmMapsmith::surfaceButtonsReleased() {
-  if (m_drag == SurfaceDrag::Rectangle) {
-    const QRect cells = lvlSurface->rectanglePreview();
-    lvlSurface->clearRectanglePreview();
-    cancelRectangle->setEnabled(false);
-    if (!cells.isEmpty()) {
-      const std::int16_t tool = m_state.CurrentTool;
-      const BoardCell a{cells.left(), cells.top()}, b{cells.right(), cells.bottom()};
-      m_history.Change(FromStd(RectangleStepName(tool)), [=](LevelRecord& level) { FillRectangle(level, a, b, tool); });
-    }
-  }
-  // A press-and-drag ends with the last button; a No-Click Aid run goes on.
-  if (m_drag != SurfaceDrag::Paint || !NoClickAid->isChecked()) m_gesture = 0;
-  m_drag = SurfaceDrag::None;
-}
-
-void frmMapsmith::paintCell(int x, int y, GestureId gesture) {
-  const std::int16_t tool = m_state.CurrentTool;
-  m_history.Change(FromStd(PaintStepName(tool)), [=](LevelRecord& level) { SetBoardCell(level, x, y, tool); }, gesture);
+void frmMapsmith::paintStep(const std::optional<PaintStep>& step) {
+  if (step) m_history.Change(FromStd(step->name), step->change, step->stroke);
+  const std::optional<CellRectangle> r = m_painting.rectangle();
+  lvlSurface->setRectanglePreview(r ? QRect(QPoint(r->left, r->top), QPoint(r->right, r->bottom)) : QRect());
+  cancelRectangle->setEnabled(m_painting.draggingRectangle());
 }
 
 void frmMapsmith::spread(std::int16_t code) {

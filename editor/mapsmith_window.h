@@ -14,6 +14,7 @@
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
 #include "editor/mapsmith_state.h"
+#include "editor/paint_gesture.h"
 #include "editor/test_play.h"
 #include "editor/undo_commands.h"
 #include "shared/levelfile/atomic_file.h"
@@ -123,11 +124,8 @@ private:
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
-  void surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers);
-  void surfaceCellDragged(int x, int y);
-  void surfaceCellMoved(int x, int y);
-  void surfaceButtonsReleased();
-  void paintCell(int x, int y, GestureId gesture);
+  // Hands a change the mouse asked for to the history, and shows the rectangle being dragged.
+  void paintStep(const std::optional<PaintStep>& step);
   void spread(std::int16_t code);
   void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
   void reportPictureFailure(const std::string& error);
@@ -149,11 +147,7 @@ private:
   LevelHistory m_history{m_state};
   ListedLevelFile m_listed;  // what the list was read from
   std::vector<std::string> m_toldRefusals;  // what the designer was last told the game refuses
-  GestureId m_gesture = 0;  // the painting gesture under way (a press-and-drag, a No-Click Aid run)
-  // What the mouse button held on the surface does: paint, nothing more after a fill, a rectangle.
-  enum class SurfaceDrag { None, Paint, Fill, Rectangle };
-  SurfaceDrag m_drag = SurfaceDrag::None;
-  BoardCell m_rectangleStart;
+  PaintGesture m_painting{m_state, [this] { return m_history.NewGesture(); }};
   EditorSprites m_sprites;
   SchemePictures m_schemes;
   std::array<QImage, 5> m_toolPictures;  // SchemeList

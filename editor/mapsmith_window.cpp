@@ -31,7 +31,6 @@
 #include "editor/property_values.h"
 #include "editor/property_window.h"
 #include "editor/level_surface.h"
-#include "shared/levelfile/game_refusals.h"
 #include "shared/levelfile/level_file.h"
 #include "shared/pictures/picture_library.h"
 
@@ -317,52 +316,33 @@ std::optional<QString> frmMapsmith::Start() {
     return PictureProblem(error);
   }
   show();
-  if (const FileStatus list = LoadLevelList(); !list) {
-    QString text = "The level list could not be read.\n\n" + FromStd(list.Message());
-    if (list.problem == FileProblem::Missing) text += "\n\nInsert Below on the Level menu creates the file.";
-    m_dialogs.warn(this, kMapsmithTitle, text);
-  }
+  m_list.setFile(m_state.LevelFile());
+  showOutcome(m_list.Open());
   LoadLevelToSurface(0);
   return std::nullopt;
 }
 
-FileStatus frmMapsmith::LoadLevelList() {
-  FileResult<ListedLevelFile> listed = ListedLevelFile::Read(m_state.LevelFile());
-  // Commands check against what this read found, even when it failed.
-  m_listed = listed.value;
-  if (!listed && listed.status.problem == FileProblem::Missing) {
-    // No file, no levels: the state at start-up without a file, from which Insert Below makes one.
-    m_state.ListedLevelCount = 0;
+void frmMapsmith::showOutcome(const ListOutcome& outcome) {
+  if (outcome.listChanged) {
     lvlView->clear();
+    QList<QTreeWidgetItem*> nodes;
+    for (const std::string& name : m_list.names()) {
+      // Names are single bytes, shown as Latin-1 exactly as stored, trailing blanks included.
+      auto* node = new QTreeWidgetItem(QStringList{QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))});
+      node->setToolTip(0, node->text(0).trimmed());
+      nodes.append(node);
+    }
+    lvlView->addTopLevelItems(nodes);
+    setLevelMenuEnabled(m_list.levelMenuOpen());
+  }
+  if (outcome.select > 0 && outcome.select <= lvlView->topLevelItemCount()) {
+    lvlView->setCurrentItem(lvlView->topLevelItem(outcome.select - 1));
     setLevelMenuEnabled(true);
   }
-  if (!listed) return listed.status;
-  const LevelList& list = listed.value.list();
-  m_state.ListedLevelCount = list.levelCount;
-  lvlView->clear();
-  QList<QTreeWidgetItem*> nodes;
-  for (const std::string& name : list.names) {
-    // Names are single bytes, shown as Latin-1 exactly as stored, trailing blanks included.
-    auto* node = new QTreeWidgetItem(QStringList{QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))});
-    node->setToolTip(0, node->text(0).trimmed());
-    nodes.append(node);
+  for (const ListMessage& message : outcome.messages) {
+    const auto& tell = message.kind == ListMessage::Kind::Notice ? m_dialogs.inform : m_dialogs.warn;
+    tell(this, kMapsmithTitle, FromStd(message.text));
   }
-  lvlView->addTopLevelItems(nodes);
-  setLevelMenuEnabled(false);
-  tellGameRefusals();
-  return FileStatus::Ok();
-}
-
-void frmMapsmith::tellGameRefusals() {
-  const std::vector<std::string> refusals = GameRefusals(m_listed.header(), m_listed.fileSize());
-  // Once: the same problems are not told again at every rebuild of the list.
-  if (refusals == m_toldRefusals) return;
-  m_toldRefusals = refusals;
-  if (refusals.empty()) return;
-  QString text = "The game will not play all levels of " + FromStd(m_listed.file().string()) + ":\n";
-  for (const std::string& reason : refusals) text += "\n" + FromStd(reason);
-  text += "\n\nThe list shows the file as it is; Mapsmith changes only a level's record and the count.";
-  m_dialogs.inform(this, kMapsmithTitle, text);
 }
 
 int frmMapsmith::SelectedLevelNumber() const {
@@ -407,108 +387,26 @@ void frmMapsmith::lvlSaveClick() {
 }
 
 bool frmMapsmith::LoadLevelToSurface(int n) {
-  if (n == 0) {
-    m_history.Load(FromStd(SelectStepName(0)), BlankLevel(), 0);
-  } else {
-    if (n < 1 || n > m_state.ListedLevelCount) return false;
-    const FileResult<LevelRecord> level = m_listed.ReadLevel(n);
-    const QString what = QStringLiteral("Level %1 could not be loaded.").arg(n);
-    const QString unchanged = "The surface still shows your current work.";
-    if (level.status.problem == FileProblem::Changed || level.status.problem == FileProblem::Vanished) {
-      reportFileChanged(what, level.status, unchanged);
-      return false;
-    }
-    if (!level) {
-      reportCommandFailure(what, level.status, unchanged);
-      return false;
-    }
-    m_history.Load(FromStd(SelectStepName(n)), level.value, n);
-  }
+  const ListOutcome outcome = m_list.LoadLevelToSurface(n);
+  showOutcome(outcome);
+  if (!outcome.done) return false;
   if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
   return true;
 }
 
-bool frmMapsmith::finishCommand(const FileStatus& status, const QString& failed, const QString& unchanged,
-                                const QString& done) {
-  if (status.problem == FileProblem::Changed || status.problem == FileProblem::Vanished) {
-    reportFileChanged(failed, status, unchanged);
-    return false;
-  }
-  if (!status) {
-    reportCommandFailure(failed, status, unchanged);
-    return false;
-  }
-  if (const FileStatus list = LoadLevelList(); !list) reportCommandFailure(done, list, {});
-  return true;
-}
+void frmMapsmith::SaveLevel() { showOutcome(m_list.SaveLevel(SelectedLevelNumber())); }
 
-void frmMapsmith::SaveLevel() {
-  const int s = SelectedLevelNumber();
-  if (s == 0) return;
-  const FileStatus status = m_listed.SaveLevel(s, m_state.WorkLevel, m_faults);
-  if (status) m_history.Saved(s);
-  finishCommand(status, QStringLiteral("Level %1 was not saved.").arg(s),
-                "Nothing was written; your work is still on the surface.",
-                "The level was saved, but the level list could not be read again.");
-}
-
-void frmMapsmith::InsertLevel(bool above) {
-  const int s = SelectedLevelNumber();
-  const auto p = InsertPosition(s, above);
-  if (!p) return;
-  const FileStatus status = m_listed.InsertLevel(*p, BlankLevel(), m_faults);
-  if (status) m_history.Renumber([p = *p](int n) { return n >= p ? n + 1 : n; });
-  finishCommand(status, QStringLiteral("No level was inserted as level %1.").arg(*p),
-                "The level file and the list are unchanged.",
-                "The level was inserted, but the level list could not be read again.");
-}
+void frmMapsmith::InsertLevel(bool above) { showOutcome(m_list.InsertLevel(SelectedLevelNumber(), above)); }
 
 void frmMapsmith::DeleteLevel() {
   const int s = SelectedLevelNumber();
   if (s == 0) return;
   // A level deleted cannot be undone: the question comes first, with No as its default.
   if (!m_dialogs.confirmLoss(this, kDeleteQuestionTitle, FromStd(DeleteQuestion(s)))) return;
-  const FileStatus status = m_listed.DeleteLevel(s, m_faults);
-  if (status) m_history.Renumber([s](int n) { return n == s ? 0 : n > s ? n - 1 : n; });
-  finishCommand(status, QStringLiteral("Level %1 was not deleted.").arg(s),
-                "The level file and the list are unchanged.",
-                "The level was deleted, but the level list could not be read again.");
+  showOutcome(m_list.DeleteLevel(s));
 }
 
-void frmMapsmith::MoveLevel(bool up) {
-  const int s = SelectedLevelNumber();
-  const int other = up ? s - 1 : s + 1;
-  if (s == 0 || other < 1 || other > m_state.ListedLevelCount) return;
-  const FileStatus status = m_listed.SwapLevels(s, other, m_faults);
-  if (status) m_history.Renumber([s, other](int n) { return n == s ? other : n == other ? s : n; });
-  const bool moved = finishCommand(status, QStringLiteral("Level %1 was not moved.").arg(s),
-                                   "The level file and the list are unchanged.",
-                                   "The level was moved, but the level list could not be read again.");
-  if (!moved || other > lvlView->topLevelItemCount()) return;
-  // The moved level stays selected, so that the next move needs no new click.
-  lvlView->setCurrentItem(lvlView->topLevelItem(other - 1));
-  setLevelMenuEnabled(true);
-}
-
-void frmMapsmith::reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged) {
-  QString text = what + "\n\n" + FromStd(status.Message());
-  if (!unchanged.isEmpty()) text += "\n\n" + unchanged;
-  m_dialogs.warn(this, kMapsmithTitle, text);
-}
-
-void frmMapsmith::reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged) {
-  reportCommandFailure(what, status, unchanged + "\n\nThe list now shows the level file as it is.");
-  if (const FileStatus list = LoadLevelList(); !list && list.problem != FileProblem::Missing) {
-    reportCommandFailure("The level list could not be read again.", list, {});
-  }
-  // The surface counts as saved only while the file still holds it where it came from.
-  const int origin = m_history.originLevel();
-  if (!m_history.isModified() && origin > 0) {
-    const FileResult<LevelRecord> stored =
-        origin <= m_state.ListedLevelCount ? m_listed.ReadLevel(origin) : FileResult<LevelRecord>{};
-    if (!stored || origin > m_state.ListedLevelCount || stored.value != m_state.WorkLevel) m_history.ForgetSaved();
-  }
-}
+void frmMapsmith::MoveLevel(bool up) { showOutcome(m_list.MoveLevel(SelectedLevelNumber(), up)); }
 
 void frmMapsmith::reportPictureFailure(const std::string& error) {
   m_dialogs.warn(this, kMapsmithTitle,
@@ -694,17 +592,8 @@ void frmMapsmith::fileTestPlayClick() {
   if (const auto problem = m_testPlay.Play(m_state.WorkLevel)) m_dialogs.warn(this, kMapsmithTitle, *problem);
 }
 
-bool frmMapsmith::surfaceHasUnsavedWork() {
-  if (m_history.isModified()) return true;
-  // Saved, unless another program has since changed the level it was saved to.
-  const int origin = m_history.originLevel();
-  if (origin == 0) return false;
-  const FileResult<LevelRecord> stored = ReadLevel(m_state.LevelFile(), origin);
-  return !stored || stored.value != m_state.WorkLevel;
-}
-
 void frmMapsmith::closeEvent(QCloseEvent* event) {
-  if (surfaceHasUnsavedWork() &&
+  if (m_list.SurfaceHasUnsavedWork() &&
       !m_dialogs.confirmLoss(this, kExitQuestionTitle, FromStd(ExitQuestion(m_history.originLevel())))) {
     event->ignore();
     return;

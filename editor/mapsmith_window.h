@@ -13,6 +13,7 @@
 #include "editor/difficulty.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
+#include "editor/level_list.h"
 #include "editor/mapsmith_state.h"
 #include "editor/paint_gesture.h"
 #include "editor/test_play.h"
@@ -56,10 +57,6 @@ public:
   void setGameDataFolder(const QString& folder) { m_gameDataFolder = folder; }
 
   // The storage commands (the Level menu) and what they build on.
-  /// Rebuilds the list from the file and disables the Level menu. A missing file gives an empty
-  /// list with the menu enabled, so that Insert Below can create it; on any other failure nothing
-  /// changes.
-  FileStatus LoadLevelList();
   /// The position (from 1) of the selected level, 0 when none is selected.
   int SelectedLevelNumber() const;
   /// Puts level n (0: a blank level) into the working level; false when nothing changed.
@@ -94,7 +91,9 @@ public:
   /// The Check Level window while it is open.
   LevelCheckPanel* checkPanel() const;
   /// Test hook: makes steps of the level file's atomic writes fail.
-  void setWriteFaults(AtomicWriteFaults faults) { m_faults = std::move(faults); }
+  void setWriteFaults(AtomicWriteFaults faults) { m_list.setWriteFaults(std::move(faults)); }
+  /// The level list: the listed file and the storage commands.
+  LevelListController& levelList() { return m_list; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -110,14 +109,8 @@ private:
   // The tools and every open window show the whole working level afresh.
   void showWholeLevel(const LevelRecord& before);
   void showSurfaceState();
-  // After a command found the file changed by another program: says so and lists the file anew.
-  void reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged);
-  // A command's outcome: on success the list is rebuilt; a file changed by another program is told
-  // and listed anew; any other failure is told and changes nothing. True on success.
-  bool finishCommand(const FileStatus& status, const QString& failed, const QString& unchanged, const QString& done);
-  void tellGameRefusals();
-  // True when closing now would lose work that is not in the file.
-  bool surfaceHasUnsavedWork();
+  // A storage command's outcome: the list as read anew, the selection, the messages.
+  void showOutcome(const ListOutcome& outcome);
 
   void setLevelMenuEnabled(bool enabled);
   void updateMoveActions();
@@ -127,7 +120,6 @@ private:
   // Hands a change the mouse asked for to the history, and shows the rectangle being dragged.
   void paintStep(const std::optional<PaintStep>& step);
   void spread(std::int16_t code);
-  void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
   void reportPictureFailure(const std::string& error);
   void openSchemes();
   void openCheckLevel();
@@ -145,13 +137,11 @@ private:
   EditorDialogs m_dialogs;
   MapsmithState m_state;
   LevelHistory m_history{m_state};
-  ListedLevelFile m_listed;  // what the list was read from
-  std::vector<std::string> m_toldRefusals;  // what the designer was last told the game refuses
+  LevelListController m_list{m_state, m_history};
   PaintGesture m_painting{m_state, [this] { return m_history.NewGesture(); }};
   EditorSprites m_sprites;
   SchemePictures m_schemes;
   std::array<QImage, 5> m_toolPictures;  // SchemeList
-  AtomicWriteFaults m_faults;
   QString m_textFolder;  // where Import and Export last went
 
   QToolBar* Toolbar = nullptr;

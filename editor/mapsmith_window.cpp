@@ -18,7 +18,6 @@
 #include <QTreeWidget>
 
 #include "editor/board_tools.h"
-#include "editor/difficulty_run.h"
 #include "editor/display/scheme_window.h"
 #include "editor/ghost_prop.h"
 #include "editor/gob_prop.h"
@@ -75,7 +74,6 @@ frmMapsmith::~frmMapsmith() {
   delete m_levelProp;
   delete m_schemeWindow;
   delete m_checkPanel;
-  delete m_difficulty;  // stops and joins its thread
 }
 
 void frmMapsmith::createActions() {
@@ -457,7 +455,6 @@ void frmMapsmith::spread(std::int16_t code) {
 
 void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
   lvlSurface->showChange(before);
-  refreshCheck();
   // Undo and Redo: the tools and every open window show the level as it is now. (A Select leaves
   // the property windows as they are, and the scheme window refreshes after its own picks.)
   if (kind == LevelChangeKind::History) showWholeLevel(before);
@@ -509,8 +506,8 @@ void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
     window->useEditActions({editUndo, editRedo});
     if constexpr (std::is_same_v<Window, LevelProp>) {
       // A name too long for its field changes nothing stored, but the check has to say so.
-      connect(window, &LevelProp::nameTyped, this, &frmMapsmith::refreshCheck);
-      connect(window, &QObject::destroyed, this, &frmMapsmith::refreshCheck, Qt::QueuedConnection);
+      connect(window, &LevelProp::nameTyped, &m_check, &LevelCheckController::refresh);
+      connect(window, &QObject::destroyed, &m_check, &LevelCheckController::refresh, Qt::QueuedConnection);
     }
   }
   window->show();
@@ -538,9 +535,9 @@ void frmMapsmith::openCheckLevel() {
     // The marks belong to the window: they go with it.
     connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] {
       lvlSurface->setMarkedCells({});
-      if (m_difficulty) m_difficulty->cancel();
+      m_check.detach();
     });
-    refreshCheck();
+    m_check.attach(m_checkPanel);
     // Beside the main window, so that the surface and its marks stay in view.
     m_checkPanel->adjustSize();
     m_checkPanel->move(frameGeometry().topRight() + QPoint(8, 0));
@@ -551,37 +548,6 @@ void frmMapsmith::openCheckLevel() {
 }
 
 LevelCheckPanel* frmMapsmith::checkPanel() const { return m_checkPanel.data(); }
-
-void frmMapsmith::refreshCheck() {
-  if (!m_checkPanel) return;
-  const std::vector<levels::LevelIssue> issues = levels::CheckLevel(m_state.WorkLevel, typedLevelName());
-  m_checkPanel->showIssues(issues);
-  if (!m_difficulty) return;
-  const bool flawed = std::any_of(issues.begin(), issues.end(),
-                                  [](const levels::LevelIssue& i) { return i.weight == levels::IssueWeight::Problem; });
-  if (flawed) {
-    // A level the game cannot play as drawn would only keep the player running into its flaws.
-    m_difficulty->cancel();
-    m_checkPanel->showDifficulty(FromStd(DifficultyNotMeasuredText()));
-  } else if (m_difficulty->estimate(m_state.WorkLevel)) {
-    m_checkPanel->showDifficultyProgress(0, 0);
-  }
-}
-
-void frmMapsmith::setDifficultyEstimator(DifficultyEstimator estimator, int delayMs) {
-  delete m_difficulty;
-  m_difficulty = nullptr;
-  if (!estimator) return;
-  m_difficulty = new DifficultyRun(std::move(estimator), this);
-  m_difficulty->setDelay(delayMs);
-  connect(m_difficulty, &DifficultyRun::progressed, this, [this](int done, int total) {
-    if (m_checkPanel) m_checkPanel->showDifficultyProgress(done, total);
-  });
-  connect(m_difficulty, &DifficultyRun::finished, this, [this](const DifficultyFigures& figures) {
-    if (m_checkPanel) m_checkPanel->showDifficulty(FromStd(DifficultyText(figures)));
-  });
-  refreshCheck();
-}
 
 std::string frmMapsmith::typedLevelName() const {
   if (!m_levelProp) return {};

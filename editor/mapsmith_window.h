@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/board_tools.h"
+#include "editor/check_controller.h"
 #include "editor/difficulty.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
@@ -39,7 +40,6 @@ class ItemProp;
 class LevelProp;
 class frmMapsmithSchemes;
 class LevelCheckPanel;
-class DifficultyRun;
 
 class frmMapsmith : public QMainWindow {
   Q_OBJECT
@@ -87,7 +87,9 @@ public:
   TestPlay& testPlay() { return m_testPlay; }
   /// How the check window's difficulty line is estimated (none: the line stays empty); tests give
   /// their own estimator and pause.
-  void setDifficultyEstimator(DifficultyEstimator estimator, int delayMs = 400);
+  void setDifficultyEstimator(DifficultyEstimator estimator, int delayMs = 400) {
+    m_check.setEstimator(std::move(estimator), delayMs);
+  }
   /// The Check Level window while it is open.
   LevelCheckPanel* checkPanel() const;
   /// Test hook: makes steps of the level file's atomic writes fail.
@@ -123,8 +125,6 @@ private:
   void reportPictureFailure(const std::string& error);
   void openSchemes();
   void openCheckLevel();
-  // Checks the working level afresh for the Check Level window, when it is open.
-  void refreshCheck();
   // The level name as typed in the Level Properties window, when it is open.
   std::string typedLevelName() const;
   void fileTestPlayClick();
@@ -138,6 +138,7 @@ private:
   MapsmithState m_state;
   LevelHistory m_history{m_state};
   LevelListController m_list{m_state, m_history};
+  LevelCheckController m_check{m_state, m_history, [this] { return typedLevelName(); }};
   PaintGesture m_painting{m_state, [this] { return m_history.NewGesture(); }};
   EditorSprites m_sprites;
   SchemePictures m_schemes;
@@ -190,7 +191,6 @@ private:
   QPointer<LevelProp> m_levelProp;
   QPointer<frmMapsmithSchemes> m_schemeWindow;
   QPointer<LevelCheckPanel> m_checkPanel;
-  DifficultyRun* m_difficulty = nullptr;  // while an estimator is set
   TestPlay m_testPlay;
 };
 

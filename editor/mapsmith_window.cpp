@@ -6,16 +6,13 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include "editor/board_tools.h"
 #include "editor/display/scheme_window.h"
@@ -25,20 +22,13 @@
 #include "editor/level_check.h"
 #include "editor/level_check_panel.h"
 #include "editor/level_commands.h"
+#include "editor/level_list_view.h"
 #include "editor/level_prop.h"
-#include "editor/level_text_files.h"
-#include "editor/property_values.h"
-#include "editor/property_window.h"
 #include "editor/level_surface.h"
-#include "shared/levelfile/level_file.h"
-#include "shared/pictures/picture_library.h"
+#include "editor/property_values.h"
 
 namespace gv {
 namespace {
-
-constexpr QSize kToolPictureSize(22, 22);
-
-constexpr const char* kLevelTextFilter = "Level texts (*.txt);;All files (*)";
 
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
 
@@ -49,7 +39,7 @@ QString FromStd(const std::string& text) { return QString::fromStdString(text); 
 frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
-      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_textFolder(QDir::homePath()),
+      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_texts(m_dialogs, QDir::homePath()),
       m_testPlay(GameProgramBeside(programFolder)) {
   setObjectName("frmMapsmith");
   setWindowTitle(kMapsmithTitle);
@@ -68,29 +58,28 @@ frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QW
 
 frmMapsmith::~frmMapsmith() {
   // The tool windows work on this window's state, so they go first.
-  delete m_gobProp;
-  delete m_ghostProp;
-  delete m_itemProp;
-  delete m_levelProp;
-  delete m_schemeWindow;
-  delete m_checkPanel;
+  for (QWidget* tool : toolWindows()) delete tool;
 }
 
 void frmMapsmith::createActions() {
-  auto make = [this](const char* name, const QString& caption) {
+  auto make = [this](const char* name, const QString& caption, QKeySequence key = {}) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
     return action;
   };
-  fileTestPlay = make("fileTestPlay", "&Test Play");
-  fileTestPlay->setShortcut(QKeySequence(Qt::Key_F5));
-  connect(fileTestPlay, &QAction::triggered, this, &frmMapsmith::fileTestPlayClick);
-  exitAction = make("exit", "&Exit");
-  connect(exitAction, &QAction::triggered, this, &QWidget::close);
-  fileImport = make("fileImport", QString::fromUtf8("&Import Level\u2026"));
-  connect(fileImport, &QAction::triggered, this, &frmMapsmith::ImportLevel);
-  fileExport = make("fileExport", QString::fromUtf8("E&xport Level\u2026"));
-  connect(fileExport, &QAction::triggered, this, &frmMapsmith::ExportLevel);
+  // A menu command: an action whose trigger runs `slot`.
+  auto command = [this, make](const char* name, const QString& caption, auto slot, QKeySequence key = {}) {
+    QAction* action = make(name, caption, key);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  fileTestPlay = command("fileTestPlay", "&Test Play", [this] {
+    if (const auto problem = m_testPlay.Play(m_state.WorkLevel)) m_dialogs.warn(this, kMapsmithTitle, *problem);
+  }, Qt::Key_F5);
+  exitAction = command("exit", "&Exit", &QWidget::close);
+  fileImport = command("fileImport", QString::fromUtf8("&Import Level\u2026"), &frmMapsmith::ImportLevel);
+  fileExport = command("fileExport", QString::fromUtf8("E&xport Level\u2026"), &frmMapsmith::ExportLevel);
 
   // Qt's undo actions name the step: "&Undo Spread Food".
   editUndo = m_history.stack()->createUndoAction(this, "&Undo");
@@ -100,115 +89,71 @@ void frmMapsmith::createActions() {
   editRedo->setObjectName("editRedo");
   editRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
-  lvlSelect = make("lvlSelect", "&Select");
-  connect(lvlSelect, &QAction::triggered, this, &frmMapsmith::lvlSelectClick);
-  lvlSave = make("lvlSave", "&Save As...");
-  connect(lvlSave, &QAction::triggered, this, &frmMapsmith::lvlSaveClick);
-  insAbove = make("insAbove", "&Above");
-  connect(insAbove, &QAction::triggered, this, [this] { InsertLevel(true); });
-  insBelow = make("insBelow", "&Below");
-  connect(insBelow, &QAction::triggered, this, [this] { InsertLevel(false); });
-  lvlDelete = make("lvlDelete", "&Delete");
-  connect(lvlDelete, &QAction::triggered, this, &frmMapsmith::DeleteLevel);
-  lvlMoveUp = make("lvlMoveUp", "Move &Up");
-  connect(lvlMoveUp, &QAction::triggered, this, [this] { MoveLevel(true); });
-  lvlMoveDown = make("lvlMoveDown", "Move Do&wn");
-  connect(lvlMoveDown, &QAction::triggered, this, [this] { MoveLevel(false); });
+  lvlSelect = command("lvlSelect", "&Select", &frmMapsmith::lvlSelectClick);
+  lvlSave = command("lvlSave", "&Save As...", &frmMapsmith::lvlSaveClick);
+  insAbove = command("insAbove", "&Above", [this] { InsertLevel(true); });
+  insBelow = command("insBelow", "&Below", [this] { InsertLevel(false); });
+  lvlDelete = command("lvlDelete", "&Delete", &frmMapsmith::DeleteLevel);
+  lvlMoveUp = command("lvlMoveUp", "Move &Up", [this] { MoveLevel(true); });
+  lvlMoveDown = command("lvlMoveDown", "Move Do&wn", [this] { MoveLevel(false); });
 
   showChar = make("showChar", "&Characters");
   showChar->setCheckable(true);
 
-  lvlSchemes = make("lvlSchemes", "Set &Schemes");
-  connect(lvlSchemes, &QAction::triggered, this, &frmMapsmith::openSchemes);
-  mnuGobProp = make("mnuGobProp", "&Gobbler Properties");
-  connect(mnuGobProp, &QAction::triggered, this, [this] { openPropertyWindow(m_gobProp); });
-  mnuGhostProp = make("mnuGhostProp", "&Ghost Properties");
-  connect(mnuGhostProp, &QAction::triggered, this, [this] { openPropertyWindow(m_ghostProp); });
-  mnuItemProp = make("mnuItemProp", "&Item Properties");
-  connect(mnuItemProp, &QAction::triggered, this, [this] { openPropertyWindow(m_itemProp); });
-  mnuLevelProp = make("mnuLevelProp", "&Level Properties");
-  connect(mnuLevelProp, &QAction::triggered, this, [this] { openPropertyWindow(m_levelProp); });
+  lvlSchemes = command("lvlSchemes", "Set &Schemes", &frmMapsmith::openSchemes);
+  mnuGobProp = command("mnuGobProp", "&Gobbler Properties", [this] { openPropertyWindow(m_gobProp); });
+  mnuGhostProp = command("mnuGhostProp", "&Ghost Properties", [this] { openPropertyWindow(m_ghostProp); });
+  mnuItemProp = command("mnuItemProp", "&Item Properties", [this] { openPropertyWindow(m_itemProp); });
+  mnuLevelProp = command("mnuLevelProp", "&Level Properties", [this] { openPropertyWindow(m_levelProp); });
 
-  NoClickAid = make("NoClickAid", "&No-Click Aid");
+  NoClickAid = make("NoClickAid", "&No-Click Aid", Qt::Key_F8);
   NoClickAid->setCheckable(true);
-  NoClickAid->setShortcut(QKeySequence(Qt::Key_F8));
   connect(NoClickAid, &QAction::toggled, this, [this](bool on) { m_painting.setNoClickAid(on); });
 
   // Escape drops a rectangle being dragged; the key is taken only while one is.
-  cancelRectangle = make("cancelRectangle", "Cancel Rectangle");
-  cancelRectangle->setShortcut(QKeySequence(Qt::Key_Escape));
-  cancelRectangle->setEnabled(false);
-  addAction(cancelRectangle);
-  connect(cancelRectangle, &QAction::triggered, this, [this] {
+  cancelRectangle = command("cancelRectangle", "Cancel Rectangle", [this] {
     m_painting.cancel();
     paintStep(std::nullopt);
-  });
+  }, Qt::Key_Escape);
+  cancelRectangle->setEnabled(false);
+  addAction(cancelRectangle);
 
-  mnuCheckLevel = make("mnuCheckLevel", "&Check Level");
-  mnuCheckLevel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-  connect(mnuCheckLevel, &QAction::triggered, this, &frmMapsmith::openCheckLevel);
+  mnuCheckLevel = command("mnuCheckLevel", "&Check Level", &frmMapsmith::openCheckLevel, Qt::CTRL | Qt::Key_K);
 
-  struct Spread {
-    const char* name;
-    const char* caption;
-    std::int16_t code;
-  };
-  const std::array<Spread, 5> spreads{{{"spreadempty", "&Clear/Empty", 0},
-                                       {"spreadfood", "&Food", 1},
-                                       {"spreadshiel", "&Shield", 2},
-                                       {"spreadwall1", "&Wall 1", 3},
-                                       {"spreadwall2", "&Wall 2", 4}}};
-  for (std::size_t i = 0; i < spreads.size(); ++i) {
-    m_spreads[i] = make(spreads[i].name, spreads[i].caption);
-    const std::int16_t code = spreads[i].code;
-    connect(m_spreads[i], &QAction::triggered, this, [this, code] { spread(code); });
+  const char* const spreads[][2] = {{"spreadempty", "&Clear/Empty"}, {"spreadfood", "&Food"}, {"spreadshiel", "&Shield"},
+                                    {"spreadwall1", "&Wall 1"},     {"spreadwall2", "&Wall 2"}};
+  for (std::size_t code = 0; code < m_spreads.size(); ++code) {
+    m_spreads[code] = command(spreads[code][0], spreads[code][1], [this, code] {
+      const auto c = static_cast<std::int16_t>(code);
+      m_history.Change(FromStd(SpreadStepName(c)), [c](LevelRecord& level) { SpreadBoard(level, c); });
+    });
   }
 }
 
 void frmMapsmith::createMenus() {
-  auto menu = [this](QMenu* parentMenu, const char* name, const QString& caption) {
+  auto menu = [this](QMenu* parentMenu, const char* name, const QString& caption, const QList<QAction*>& actions) {
     QMenu* m = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));
+    m->addActions(actions);
     return m;
   };
-  file = menu(nullptr, "file", "&File");
-  file->addAction(fileTestPlay);
+  auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+  QMenu* file = menu(nullptr, "file", "&File", {fileTestPlay});
   file->addSeparator();
-  file->addAction(fileImport);
-  file->addAction(fileExport);
-  file->addSeparator()->setObjectName("fileSep0");
+  file->addActions({fileImport, fileExport});
+  separator(file, "fileSep0");
   file->addAction(exitAction);
-
-  edit = menu(nullptr, "edit", "&Edit");
-  edit->addAction(editUndo);
-  edit->addAction(editRedo);
-
-  mnuLevel = menu(nullptr, "mnuLevel", "&Level");
-  mnuLevel->addAction(lvlSelect);
-  mnuLevel->addAction(lvlSave);
-  mnuLevel->addSeparator()->setObjectName("sep0");
-  lvlInsert = menu(mnuLevel, "lvlInsert", "&Insert");
-  lvlInsert->addAction(insAbove);
-  lvlInsert->addAction(insBelow);
+  menu(nullptr, "edit", "&Edit", {editUndo, editRedo});
+  mnuLevel = menu(nullptr, "mnuLevel", "&Level", {lvlSelect, lvlSave});
+  separator(mnuLevel, "sep0");
+  menu(mnuLevel, "lvlInsert", "&Insert", {insAbove, insBelow});
   mnuLevel->addAction(lvlDelete);
-  mnuLevel->addSeparator()->setObjectName("sep1");
-  mnuLevel->addAction(lvlMoveUp);
-  mnuLevel->addAction(lvlMoveDown);
-
-  view = menu(nullptr, "view", "&View");
-  view->addAction(showChar);
-
-  properties = menu(nullptr, "properties", "&Properties");
-  properties->addAction(lvlSchemes);
-  properties->addAction(mnuGobProp);
-  properties->addAction(mnuGhostProp);
-  properties->addAction(mnuItemProp);
-  properties->addAction(mnuLevelProp);
-
-  aid = menu(nullptr, "aid", "&Aid");
-  aid->addAction(NoClickAid);
-  spreadMenu = menu(aid, "spread", "&Spreads");
-  for (QAction* action : m_spreads) spreadMenu->addAction(action);
+  separator(mnuLevel, "sep1");
+  mnuLevel->addActions({lvlMoveUp, lvlMoveDown});
+  menu(nullptr, "view", "&View", {showChar});
+  menu(nullptr, "properties", "&Properties", {lvlSchemes, mnuGobProp, mnuGhostProp, mnuItemProp, mnuLevelProp});
+  QMenu* aid = menu(nullptr, "aid", "&Aid", {NoClickAid});
+  menu(aid, "spread", "&Spreads", {m_spreads.begin(), m_spreads.end()});
   aid->addAction(mnuCheckLevel);
 }
 
@@ -217,34 +162,28 @@ void frmMapsmith::createToolBar() {
   Toolbar->setObjectName("Toolbar");
   Toolbar->setMovable(false);
   Toolbar->setFloatable(false);
-  Toolbar->setIconSize(kToolPictureSize);
+  Toolbar->setIconSize(QSize(kCellPixels, kCellPixels));
   Toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   Toolbar->toggleViewAction()->setVisible(false);
   setContextMenuPolicy(Qt::NoContextMenu);
 
   struct Button {
-    const char* name;
     const char* label;
     std::int16_t tool;
   };
-  const std::array<Button, 5> buttons{{{"Button1", "Food", 1},
-                                       {"Button2", "Shield", 2},
-                                       {"Button3", "Wall 1", 3},
-                                       {"Button4", "Wall 2", 4},
-                                       {"Button5", "Erase", 0}}};
+  const Button buttons[] = {{"Food", 1}, {"Shield", 2}, {"Wall 1", 3}, {"Wall 2", 4}, {"Erase", 0}};
   // The buttons stay pressed one at a time, so the designer always sees what the mouse paints;
   // Erase is the tool at start-up.
   auto* tools = new QActionGroup(this);
-  tools->setExclusive(true);
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    QAction* action = Toolbar->addAction(QString::fromLatin1(buttons[i].label));
-    action->setObjectName(QString::fromLatin1(buttons[i].name));
+  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) {
+    const Button b = buttons[i];
+    QAction* action = Toolbar->addAction(QString::fromLatin1(b.label));
+    action->setObjectName(QStringLiteral("Button%1").arg(i + 1));
     action->setCheckable(true);
-    action->setChecked(buttons[i].tool == m_state.CurrentTool);
-    action->setToolTip(FromStd(ToolTipText(buttons[i].label, buttons[i].tool)));
+    action->setChecked(b.tool == m_state.CurrentTool);
+    action->setToolTip(FromStd(ToolTipText(b.label, b.tool)));
     tools->addAction(action);
-    const std::int16_t tool = buttons[i].tool;
-    connect(action, &QAction::triggered, this, [this, tool] { m_state.CurrentTool = tool; });
+    connect(action, &QAction::triggered, this, [this, b] { m_state.CurrentTool = b.tool; });
     m_toolButtons[i] = action;
   }
 }
@@ -255,16 +194,8 @@ void frmMapsmith::createCentralWidgets() {
   // The list and the surface stand 10 pixels below the toolbar, side by side.
   central->setFixedSize(546, 10 + kSurfacePixels + 4);
 
-  lvlView = new QTreeWidget(central);
-  lvlView->setObjectName("lvlView");
+  lvlView = new LevelListView(central);
   lvlView->setGeometry(0, 10, 121, kSurfacePixels);
-  lvlView->setHeaderHidden(true);
-  lvlView->setRootIsDecorated(false);
-  lvlView->setColumnCount(1);
-  lvlView->setSelectionMode(QAbstractItemView::SingleSelection);
-  // Stored names keep their trailing blanks; clip rather than elide them.
-  lvlView->setTextElideMode(Qt::ElideNone);
-  lvlView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(lvlView, &QTreeWidget::itemSelectionChanged, this, &frmMapsmith::updateMoveActions);
   connect(lvlView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { lvlViewNodeClick(item); });
 
@@ -283,23 +214,24 @@ void frmMapsmith::createCentralWidgets() {
   connect(lvlSurface, &LevelSurface::pointerLeft, this,
           [this] { m_painting.pointerLeft(QGuiApplication::mouseButtons() != Qt::NoButton); });
   connect(showChar, &QAction::toggled, lvlSurface, &LevelSurface::setShowCharacters);
-
   setCentralWidget(central);
 }
 
 void frmMapsmith::createStatusBar() {
   statusBar()->setObjectName("StatusBar");
   statusBar()->setSizeGripEnabled(false);
-  m_positionPanel = new QLabel("18, 18", this);
-  m_positionPanel->setObjectName("Panel1");
-  m_positionPanel->setToolTip("Mouse Position on Level Surfaces");
-  m_positionPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  auto panel = [this](const char* name, const QString& text, const QString& tip) {
+    auto* label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setToolTip(tip);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+  };
+  m_positionPanel = panel("Panel1", "18, 18", "Mouse Position on Level Surfaces");
   m_positionPanel->setMinimumWidth(50);
   statusBar()->addWidget(m_positionPanel);
-  m_surfacePanel = new QLabel(this);
-  m_surfacePanel->setObjectName("Panel2");
-  m_surfacePanel->setToolTip("The level on the surface, and whether it has changes that are not in the level file");
-  m_surfacePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  m_surfacePanel =
+      panel("Panel2", {}, "The level on the surface, and whether it has changes that are not in the level file");
   statusBar()->addWidget(m_surfacePanel, 1);
   showSurfaceState();
 }
@@ -322,19 +254,11 @@ std::optional<QString> frmMapsmith::Start() {
 
 void frmMapsmith::showOutcome(const ListOutcome& outcome) {
   if (outcome.listChanged) {
-    lvlView->clear();
-    QList<QTreeWidgetItem*> nodes;
-    for (const std::string& name : m_list.names()) {
-      // Names are single bytes, shown as Latin-1 exactly as stored, trailing blanks included.
-      auto* node = new QTreeWidgetItem(QStringList{QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))});
-      node->setToolTip(0, node->text(0).trimmed());
-      nodes.append(node);
-    }
-    lvlView->addTopLevelItems(nodes);
+    lvlView->showNames(m_list.names());
     setLevelMenuEnabled(m_list.levelMenuOpen());
   }
-  if (outcome.select > 0 && outcome.select <= lvlView->topLevelItemCount()) {
-    lvlView->setCurrentItem(lvlView->topLevelItem(outcome.select - 1));
+  if (outcome.select > 0) {
+    lvlView->selectLevel(outcome.select);
     setLevelMenuEnabled(true);
   }
   for (const ListMessage& message : outcome.messages) {
@@ -343,12 +267,7 @@ void frmMapsmith::showOutcome(const ListOutcome& outcome) {
   }
 }
 
-int frmMapsmith::SelectedLevelNumber() const {
-  for (int i = 0; i < lvlView->topLevelItemCount(); ++i) {
-    if (lvlView->topLevelItem(i)->isSelected()) return i + 1;
-  }
-  return 0;
-}
+int frmMapsmith::SelectedLevelNumber() const { return lvlView->SelectedLevelNumber(); }
 
 void frmMapsmith::setLevelMenuEnabled(bool enabled) {
   mnuLevel->menuAction()->setEnabled(enabled);
@@ -412,27 +331,11 @@ void frmMapsmith::reportPictureFailure(const std::string& error) {
 }
 
 std::string frmMapsmith::RefreshToolbarImages() {
-  const SchemeFileNames names = SchemeFileNamesFor(m_state.WorkLevel.schemes);
-  // The toolbar asks for the food and wall files under the scheme names the game uses.
-  std::array<QImage, 5> pictures;
-  const std::array<std::string, 4> bitmaps{names.food, "item\\protect.bmp", names.wall1, names.wall2};
-  for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-    PictureResult picture = LoadPicture(m_state.ImageFolder, bitmaps[i], kToolPictureSize, /*keyed=*/true);
-    if (!picture) return picture.error;
-    pictures[i] = picture.image;
-  }
-  PictureResult eraser = LoadKeyedIcon(m_state.ImageFolder, "schemes\\erase.ico", kToolPictureSize);
-  if (!eraser) return eraser.error;
-  pictures[4] = eraser.image;
-
-  // All or nothing: the toolbar and the surface always show the same scheme pictures.
-  if (std::string error = LoadSchemes(m_schemes, m_state.ImageFolder, m_state.WorkLevel.schemes); !error.empty()) {
+  if (std::string error = LoadToolPictures(m_toolPictures, m_schemes, m_state.ImageFolder, m_state.WorkLevel.schemes);
+      !error.empty()) {
     return error;
   }
-  m_toolPictures = pictures;
-  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) {
-    m_toolButtons[i]->setIcon(QIcon(QPixmap::fromImage(m_toolPictures[i])));
-  }
+  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) m_toolButtons[i]->setIcon(QPixmap::fromImage(m_toolPictures[i]));
   lvlSurface->update();
   return {};
 }
@@ -447,10 +350,6 @@ void frmMapsmith::paintStep(const std::optional<PaintStep>& step) {
   const std::optional<CellRectangle> r = m_painting.rectangle();
   lvlSurface->setRectanglePreview(r ? QRect(QPoint(r->left, r->top), QPoint(r->right, r->bottom)) : QRect());
   cancelRectangle->setEnabled(m_painting.draggingRectangle());
-}
-
-void frmMapsmith::spread(std::int16_t code) {
-  m_history.Change(FromStd(SpreadStepName(code)), [code](LevelRecord& level) { SpreadBoard(level, code); });
 }
 
 void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
@@ -471,32 +370,28 @@ void frmMapsmith::showWholeLevel(const LevelRecord& before) {
 }
 
 void frmMapsmith::ImportLevel() {
-  const QString chosen = m_dialogs.chooseFile(this, "Import Level", m_textFolder, kLevelTextFilter);
-  if (chosen.isEmpty()) return;
-  m_textFolder = QFileInfo(chosen).absolutePath();
-  const ImportedLevel imported = ImportLevelText(ToPath(chosen));
-  if (!imported.level) {
-    m_dialogs.warn(this, kMapsmithTitle,
-                   "The level was not imported.\n\n" + FromStd(imported.problem) + "\n\nThe surface is unchanged.");
-    return;
-  }
+  const std::optional<LevelRecord> imported = m_texts.Import(this);
   const LevelRecord before = m_state.WorkLevel;
   // One step, so that Undo brings back the work the import replaced.
-  if (m_history.Change("Import Level", [&](LevelRecord& level) { level = *imported.level; })) showWholeLevel(before);
+  if (imported && m_history.Change("Import Level", [&](LevelRecord& level) { level = *imported; })) {
+    showWholeLevel(before);
+  }
 }
 
-void frmMapsmith::ExportLevel() {
-  const QString suggested = QDir(m_textFolder).filePath(FromStd(LevelTextFileName(m_state.WorkLevel)));
-  const QString chosen = m_dialogs.chooseSaveFile(this, "Export Level", suggested, kLevelTextFilter);
-  if (chosen.isEmpty()) return;
-  m_textFolder = QFileInfo(chosen).absolutePath();
-  if (const std::string problem = ExportLevelText(ToPath(chosen), m_state.WorkLevel); !problem.empty()) {
-    m_dialogs.warn(this, kMapsmithTitle, "The level was not exported.\n\n" + FromStd(problem));
-  }
+void frmMapsmith::ExportLevel() { m_texts.Export(this, m_state.WorkLevel); }
+
+std::array<QWidget*, 6> frmMapsmith::toolWindows() const {
+  return {m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow, m_checkPanel};
 }
 
 std::array<PropertyWindow*, 4> frmMapsmith::propertyWindows() const {
   return {m_gobProp.data(), m_ghostProp.data(), m_itemProp.data(), m_levelProp.data()};
+}
+
+void frmMapsmith::bringUp(QWidget* window) {
+  window->show();
+  window->raise();
+  window->activateWindow();
 }
 
 template <class Window>
@@ -510,9 +405,7 @@ void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
       connect(window, &QObject::destroyed, &m_check, &LevelCheckController::refresh, Qt::QueuedConnection);
     }
   }
-  window->show();
-  window->raise();
-  window->activateWindow();
+  bringUp(window);
 }
 
 void frmMapsmith::openSchemes() {
@@ -521,18 +414,15 @@ void frmMapsmith::openSchemes() {
     m_schemeWindow = new frmMapsmithSchemes(m_state, m_history, std::move(host), m_dialogs, this);
     m_schemeWindow->addActions({editUndo, editRedo});
   }
-  m_schemeWindow->show();
-  m_schemeWindow->raise();
-  m_schemeWindow->activateWindow();
+  bringUp(m_schemeWindow);
 }
 
 void frmMapsmith::openCheckLevel() {
   if (!m_checkPanel) {
     m_checkPanel = new LevelCheckPanel(this);
     m_checkPanel->addActions({editUndo, editRedo, mnuCheckLevel, fileTestPlay});
-    connect(m_checkPanel, &LevelCheckPanel::cellsMarked, lvlSurface,
-            [this](const std::vector<levels::BoardCell>& cells) { lvlSurface->setMarkedCells(cells); });
-    // The marks belong to the window: they go with it.
+    connect(m_checkPanel, &LevelCheckPanel::cellsMarked, lvlSurface, &LevelSurface::setMarkedCells);
+    // The marks belong to the window: they go with it, and so does the estimate under way.
     connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] {
       lvlSurface->setMarkedCells({});
       m_check.detach();
@@ -542,9 +432,7 @@ void frmMapsmith::openCheckLevel() {
     m_checkPanel->adjustSize();
     m_checkPanel->move(frameGeometry().topRight() + QPoint(8, 0));
   }
-  m_checkPanel->show();
-  m_checkPanel->raise();
-  m_checkPanel->activateWindow();
+  bringUp(m_checkPanel);
 }
 
 LevelCheckPanel* frmMapsmith::checkPanel() const { return m_checkPanel.data(); }
@@ -554,10 +442,6 @@ std::string frmMapsmith::typedLevelName() const {
   return NameBytesFromCodePoints(m_levelProp->typedName().toStdU32String());
 }
 
-void frmMapsmith::fileTestPlayClick() {
-  if (const auto problem = m_testPlay.Play(m_state.WorkLevel)) m_dialogs.warn(this, kMapsmithTitle, *problem);
-}
-
 void frmMapsmith::closeEvent(QCloseEvent* event) {
   if (m_list.SurfaceHasUnsavedWork() &&
       !m_dialogs.confirmLoss(this, kExitQuestionTitle, FromStd(ExitQuestion(m_history.originLevel())))) {
@@ -565,8 +449,7 @@ void frmMapsmith::closeEvent(QCloseEvent* event) {
     return;
   }
   // Closing the main window ends the program: every other window closes with it.
-  for (QWidget* tool :
-       std::initializer_list<QWidget*>{m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow, m_checkPanel}) {
+  for (QWidget* tool : toolWindows()) {
     if (tool) tool->close();
   }
   event->accept();

@@ -1,5 +1,8 @@
 #pragma once
-// frmMapsmith: the editor's main window with the level list, the surface, the tools and the menus.
+// frmMapsmith: the editor's main window. It creates the actions, menus, toolbar, list, surface and
+// status bar, opens the tool windows, and forwards events to what lives beside it: the painting
+// gesture (paint_gesture.h), the level list and its storage commands (level_list.h), the level check
+// (check_controller.h) and the undo history (undo_commands.h).
 
 #include <QImage>
 #include <QMainWindow>
@@ -7,31 +10,26 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "editor/board_tools.h"
 #include "editor/check_controller.h"
-#include "editor/difficulty.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
 #include "editor/level_list.h"
+#include "editor/level_text_exchange.h"
 #include "editor/mapsmith_state.h"
 #include "editor/paint_gesture.h"
 #include "editor/test_play.h"
 #include "editor/undo_commands.h"
-#include "shared/levelfile/atomic_file.h"
-#include "shared/levelfile/file_status.h"
-#include "shared/levelfile/level_file.h"
 
 class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace gv {
 
+class LevelListView;
 class LevelSurface;
 class PropertyWindow;
 class GobProp;
@@ -56,10 +54,10 @@ public:
   /// The folder of level.dat, when it is not the program folder's gobbler/game/.
   void setGameDataFolder(const QString& folder) { m_gameDataFolder = folder; }
 
-  // The storage commands (the Level menu) and what they build on.
   /// The position (from 1) of the selected level, 0 when none is selected.
   int SelectedLevelNumber() const;
-  /// Puts level n (0: a blank level) into the working level; false when nothing changed.
+  /// The Level menu's commands on the selected level, their outcome shown.
+  /// Puts level n (0: a blank level) onto the surface; false when nothing changed.
   bool LoadLevelToSurface(int n);
   void SaveLevel();
   void InsertLevel(bool above);
@@ -75,13 +73,14 @@ public:
   /// Renews the five tool pictures and the scheme pictures from the working level's schemes. On
   /// failure all pictures stay as they were and the result names the file.
   std::string RefreshToolbarImages();
-
   /// Tool picture k (1 food, 2 shield pellet, 3 wall 1, 4 wall 2, 5 eraser).
   QImage ToolPicture(int k) const;
 
   MapsmithState& state() { return m_state; }
   /// The undo history of the working level and where the surface came from.
   LevelHistory& history() { return m_history; }
+  /// The level list: the listed file and the storage commands.
+  LevelListController& levelList() { return m_list; }
   const SchemePictures& schemePictures() const { return m_schemes; }
   /// Test Play: where the level goes and how the game is started (tests replace the starter).
   TestPlay& testPlay() { return m_testPlay; }
@@ -94,8 +93,6 @@ public:
   LevelCheckPanel* checkPanel() const;
   /// Test hook: makes steps of the level file's atomic writes fail.
   void setWriteFaults(AtomicWriteFaults faults) { m_list.setWriteFaults(std::move(faults)); }
-  /// The level list: the listed file and the storage commands.
-  LevelListController& levelList() { return m_list; }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -107,30 +104,33 @@ private:
   void createCentralWidgets();
   void createStatusBar();
 
-  void workLevelChanged(const LevelRecord& before, LevelChangeKind kind);
-  // The tools and every open window show the whole working level afresh.
-  void showWholeLevel(const LevelRecord& before);
-  void showSurfaceState();
   // A storage command's outcome: the list as read anew, the selection, the messages.
   void showOutcome(const ListOutcome& outcome);
-
   void setLevelMenuEnabled(bool enabled);
   void updateMoveActions();
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
+
   // Hands a change the mouse asked for to the history, and shows the rectangle being dragged.
   void paintStep(const std::optional<PaintStep>& step);
-  void spread(std::int16_t code);
+  void workLevelChanged(const LevelRecord& before, LevelChangeKind kind);
+  // The tools and every open window show the whole working level afresh.
+  void showWholeLevel(const LevelRecord& before);
+  void showSurfaceState();
   void reportPictureFailure(const std::string& error);
-  void openSchemes();
-  void openCheckLevel();
-  // The level name as typed in the Level Properties window, when it is open.
-  std::string typedLevelName() const;
-  void fileTestPlayClick();
+
   template <class Window>
   void openPropertyWindow(QPointer<Window>& window);
+  void openSchemes();
+  void openCheckLevel();
+  // Shows a tool window in front, ready for the keyboard.
+  static void bringUp(QWidget* window);
   std::array<PropertyWindow*, 4> propertyWindows() const;
+  // The property windows, the scheme window and the check window (null where closed).
+  std::array<QWidget*, 6> toolWindows() const;
+  // The level name as typed in the Level Properties window, when it is open.
+  std::string typedLevelName() const;
 
   QString m_programFolder;
   QString m_gameDataFolder;
@@ -142,25 +142,18 @@ private:
   PaintGesture m_painting{m_state, [this] { return m_history.NewGesture(); }};
   EditorSprites m_sprites;
   SchemePictures m_schemes;
-  std::array<QImage, 5> m_toolPictures;  // SchemeList
-  QString m_textFolder;  // where Import and Export last went
+  ToolPictures m_toolPictures;  // SchemeList
+  LevelTextExchange m_texts;
+  TestPlay m_testPlay;
 
   QToolBar* Toolbar = nullptr;
   std::array<QAction*, 5> m_toolButtons{};
-  QTreeWidget* lvlView = nullptr;
+  LevelListView* lvlView = nullptr;
   LevelSurface* lvlSurface = nullptr;
   QLabel* m_positionPanel = nullptr;
   QLabel* m_surfacePanel = nullptr;
 
-  QMenu* file = nullptr;
-  QMenu* edit = nullptr;
   QMenu* mnuLevel = nullptr;
-  QMenu* lvlInsert = nullptr;
-  QMenu* view = nullptr;
-  QMenu* properties = nullptr;
-  QMenu* aid = nullptr;
-  QMenu* spreadMenu = nullptr;
-
   QAction* fileTestPlay = nullptr;
   QAction* exitAction = nullptr;
   QAction* fileImport = nullptr;
@@ -191,7 +184,6 @@ private:
   QPointer<LevelProp> m_levelProp;
   QPointer<frmMapsmithSchemes> m_schemeWindow;
   QPointer<LevelCheckPanel> m_checkPanel;
-  TestPlay m_testPlay;
 };
 
 }  // namespace gv

@@ -39,6 +39,25 @@ std::string LoadEditorSprites(EditorSprites& sprites, const std::filesystem::pat
   return {};
 }
 
+std::string LoadToolPictures(ToolPictures& tools, SchemePictures& drawing, const std::filesystem::path& imageFolder,
+                             const SchemeSet& schemes) {
+  const SchemeFileNames names = SchemeFileNamesFor(schemes);
+  // The toolbar asks for the food and wall files under the scheme names the game uses.
+  ToolPictures pictures;
+  const std::array<std::string, 4> bitmaps{names.food, "item\\protect.bmp", names.wall1, names.wall2};
+  for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+    PictureResult picture = LoadPicture(imageFolder, bitmaps[i], kSpriteSize, /*keyed=*/true);
+    if (!picture) return picture.error;
+    pictures[i] = std::move(picture.image);
+  }
+  PictureResult eraser = LoadKeyedIcon(imageFolder, "schemes\\erase.ico", kSpriteSize);
+  if (!eraser) return eraser.error;
+  pictures[4] = std::move(eraser.image);
+  if (std::string error = LoadSchemes(drawing, imageFolder, schemes); !error.empty()) return error;
+  tools = std::move(pictures);
+  return {};
+}
+
 int EditorGobblerDirection(int dirX, int dirY) {
   if (dirX == 0 && dirY == -1) return 1;
   if (dirX == 0 && dirY == 1) return 2;

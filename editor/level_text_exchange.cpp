@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "editor/level_text_exchange.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "editor/level_text_files.h"
+
+namespace gv {
+namespace {
+
+constexpr const char* kLevelTextFilter = "Level texts (*.txt);;All files (*)";
+
+std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
+
+}  // namespace
+
+LevelTextExchange::LevelTextExchange(const EditorDialogs& dialogs, QString folder)
+    : m_dialogs(dialogs), m_folder(std::move(folder)) {}
+
+std::optional<LevelRecord> LevelTextExchange::Import(QWidget* parent) {
+  const QString chosen = m_dialogs.chooseFile(parent, "Import Level", m_folder, kLevelTextFilter);
+  if (chosen.isEmpty()) return std::nullopt;
+  m_folder = QFileInfo(chosen).absolutePath();
+  const ImportedLevel imported = ImportLevelText(ToPath(chosen));
+  if (!imported.level) {
+    m_dialogs.warn(parent, kMapsmithTitle,
+                   "The level was not imported.\n\n" + QString::fromStdString(imported.problem) +
+                       "\n\nThe surface is unchanged.");
+  }
+  return imported.level;
+}
+
+void LevelTextExchange::Export(QWidget* parent, const LevelRecord& level) {
+  const QString suggested = QDir(m_folder).filePath(QString::fromStdString(LevelTextFileName(level)));
+  const QString chosen = m_dialogs.chooseSaveFile(parent, "Export Level", suggested, kLevelTextFilter);
+  if (chosen.isEmpty()) return;
+  m_folder = QFileInfo(chosen).absolutePath();
+  if (const std::string problem = ExportLevelText(ToPath(chosen), level); !problem.empty()) {
+    m_dialogs.warn(parent, kMapsmithTitle, "The level was not exported.\n\n" + QString::fromStdString(problem));
+  }
+}
+
+}  // namespace gv

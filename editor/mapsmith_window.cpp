@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +25,7 @@
 #include "editor/level_prop.h"
 #include "editor/level_surface.h"
 #include "editor/property_values.h"
+#include "editor/status_panels.h"
 
 namespace gv {
 namespace {
@@ -59,6 +59,8 @@ frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QW
 frmMapsmith::~frmMapsmith() {
   // The tool windows work on this window's state, so they go first.
   for (QWidget* tool : toolWindows()) delete tool;
+  // The history outlives the status bar's panels and tells its last state as it goes.
+  m_history.disconnect(this);
 }
 
 void frmMapsmith::createActions() {
@@ -208,7 +210,7 @@ void frmMapsmith::createCentralWidgets() {
   connect(lvlSurface, &LevelSurface::cellDragged, this, [this](int x, int y) { paintStep(m_painting.drag({x, y})); });
   connect(lvlSurface, &LevelSurface::cellMoved, this, [this](int x, int y) {
     paintStep(m_painting.move({x, y}));
-    m_positionPanel->setText(FromStd(CellPositionText(x, y)));
+    m_status->showCell(x, y);
   });
   connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] { paintStep(m_painting.release()); });
   connect(lvlSurface, &LevelSurface::pointerLeft, this,
@@ -218,27 +220,11 @@ void frmMapsmith::createCentralWidgets() {
 }
 
 void frmMapsmith::createStatusBar() {
-  statusBar()->setObjectName("StatusBar");
-  statusBar()->setSizeGripEnabled(false);
-  auto panel = [this](const char* name, const QString& text, const QString& tip) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setToolTip(tip);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    return label;
-  };
-  m_positionPanel = panel("Panel1", "18, 18", "Mouse Position on Level Surfaces");
-  m_positionPanel->setMinimumWidth(50);
-  statusBar()->addWidget(m_positionPanel);
-  m_surfacePanel =
-      panel("Panel2", {}, "The level on the surface, and whether it has changes that are not in the level file");
-  statusBar()->addWidget(m_surfacePanel, 1);
+  m_status = std::make_unique<StatusPanels>(statusBar());
   showSurfaceState();
 }
 
-void frmMapsmith::showSurfaceState() {
-  m_surfacePanel->setText(FromStd(SurfaceStatusText(m_history.originLevel(), m_history.isModified())));
-}
+void frmMapsmith::showSurfaceState() { m_status->showSurface(m_history.originLevel(), m_history.isModified()); }
 
 std::optional<QString> frmMapsmith::Start() {
   InitPaths(m_state, ToPath(m_programFolder), ToPath(m_gameDataFolder));

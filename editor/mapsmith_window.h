@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,6 @@
 #include "editor/undo_commands.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QToolBar;
 class QTreeWidgetItem;
@@ -31,6 +31,7 @@ namespace gv {
 
 class LevelListView;
 class LevelSurface;
+class StatusPanels;
 class PropertyWindow;
 class GobProp;
 class GhostProp;
@@ -150,8 +151,7 @@ private:
   std::array<QAction*, 5> m_toolButtons{};
   LevelListView* lvlView = nullptr;
   LevelSurface* lvlSurface = nullptr;
-  QLabel* m_positionPanel = nullptr;
-  QLabel* m_surfacePanel = nullptr;
+  std::unique_ptr<StatusPanels> m_status;
 
   QMenu* mnuLevel = nullptr;
   QAction* fileTestPlay = nullptr;

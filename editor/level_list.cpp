@@ -25,6 +25,9 @@ LevelListController::LevelListController(MapsmithState& state, LevelHistory& his
     : m_state(state), m_history(history), m_file(state.LevelFile()) {}
 
 ListOutcome LevelListController::Open() {
+  // A run killed in the middle of a write may have left its whole new file under a temporary name;
+  // one whose writer is still at work holds its lock and stays.
+  RemoveOrphanedTemporaries(m_file, std::chrono::seconds(0));
   ListOutcome outcome = LoadLevelList();
   if (!outcome.done) {
     std::string text = "The level list could not be read.\n\n" + m_readStatus.Message();

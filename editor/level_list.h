@@ -48,7 +48,7 @@ public:
   void setFile(std::filesystem::path file) { m_file = std::move(file); }
   const std::filesystem::path& file() const { return m_file; }
 
-  /// Start-up: lists the file and says why when that failed.
+  /// Start-up: removes what killed runs left beside the file, lists it, and says why when that failed.
   ListOutcome Open();
   /// Lists the file anew. A missing file gives an empty list (from which Insert Below makes one);
   /// on any other failure the list stays as it was. What the game refuses is told once.

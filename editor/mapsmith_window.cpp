@@ -227,6 +227,7 @@ void frmMapsmith::createStatusBar() {
 void frmMapsmith::showSurfaceState() { m_status->showSurface(m_history.originLevel(), m_history.isModified()); }
 
 std::optional<QString> frmMapsmith::Start() {
+  RemoveOrphanedTestPlayFolders(QDir::tempPath());
   InitPaths(m_state, ToPath(m_programFolder), ToPath(m_gameDataFolder));
   if (const std::string error = LoadEditorSprites(m_sprites, m_state.ImageFolder); !error.empty()) {
     return PictureProblem(error);

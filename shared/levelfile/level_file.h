@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "shared/levelfile/atomic_file.h"
@@ -66,20 +68,32 @@ FileStatus DeleteLevel(const std::filesystem::path& file, int s, const AtomicWri
 /// Swaps levels a and b (both 1..count): one atomic write, the count and every other record unchanged.
 FileStatus SwapLevels(const std::filesystem::path& file, int a, int b, const AtomicWriteFaults& faults = {});
 
-/// What a level list was read from: the file's identity, its header and the names listed.
+/// What a level list was read from, enough to tell any later change of the file by any means: an
+/// atomic replace (even one that gets the old inode number back), a rewrite in place, a truncation,
+/// a touch. The change time moves on with every write and every change of the file's status, and no
+/// program can set it back; the hash catches a rewrite within the clock's granularity.
 struct LevelFileSnapshot {
   bool exists = false;  // false: the file was missing when the list was read
   FileIdentity identity;
-  std::vector<std::uint8_t> header;  // the first 461 bytes, fewer in a file that short
-  std::vector<std::string> names;
+  std::uintmax_t size = 0;
+  std::int64_t modified = 0;  // st_mtim, in nanoseconds
+  std::int64_t changed = 0;   // st_ctim, in nanoseconds
+  std::uint64_t contentHash = 0;  // ContentHash of the whole contents
   bool operator==(const LevelFileSnapshot&) const = default;
 };
 
+/// A hash of a file's contents for its snapshot (not stable across builds: snapshots live in memory
+/// only). Hashing 1,000 levels takes well under a millisecond (bench/level_file_bench).
+std::uint64_t ContentHash(std::span<const std::uint8_t> bytes);
+
+/// The snapshot of a file whose status is `info` (from fstat) and whose whole contents are `bytes`.
+LevelFileSnapshot SnapshotOf(const struct stat& info, std::span<const std::uint8_t> bytes);
+
 /// level.dat as a level list read it. Its commands first check, under the file's lock, that the
-/// file is still the one listed (same identity, header and names); when it is not they change
-/// nothing and say so: FileProblem::Changed, or FileProblem::Vanished for a file that is gone. A
-/// file that was missing when listed is created by Save and Insert, unless another program has
-/// created it meanwhile (Changed).
+/// file is still the one listed (the same snapshot), and check again just before the new file takes
+/// its place; when it is not they change nothing and say so: FileProblem::Changed, or
+/// FileProblem::Vanished for a file that is gone. A file that was missing when listed is created by
+/// Save and Insert, unless another program has created it meanwhile (Changed).
 class ListedLevelFile {
 public:
   ListedLevelFile() = default;
@@ -107,6 +121,7 @@ private:
   std::filesystem::path m_file;
   LevelList m_list;
   LevelFileSnapshot m_snapshot;
+  std::vector<std::uint8_t> m_header;  // record 1 as listed, fewer bytes in a file that short
   std::uintmax_t m_fileSize = 0;
 };
 

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
 
 #include "shared/levelfile/level_file.h"
 #include "tests/support/level_fixtures.h"
@@ -177,6 +184,94 @@ TEST_F(LevelList, AFileAnotherProgramChangedIsSaidAndListedAnew) {
   EXPECT_TRUE(list.levelMenuOpen());
 }
 
+// The ways another program writes the file without Mapsmith's lock, each keeping the file's size.
+struct OtherWriter {
+  const char* what;
+  std::function<void(const fs::path& file, const fs::path& folder)> write;
+};
+
+struct timespec ModifiedTime(const fs::path& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file.c_str(), &info), 0);
+  return info.st_mtim;
+}
+void SetModifiedTime(const fs::path& file, struct timespec when) {
+  const struct timespec times[2] = {{0, UTIME_OMIT}, when};
+  EXPECT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+void ChangeACellInPlace(const fs::path& file) {
+  const struct timespec kept = ModifiedTime(file);
+  {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>(2 * kRecordSize + 40));
+    out.put(static_cast<char>(4));
+  }
+  SetModifiedTime(file, kept);
+}
+
+const OtherWriter kOtherWriters[] = {
+    {"renames a changed copy over it",
+     [](const fs::path& f, const fs::path& dir) {
+       WriteBytes(dir / "new.dat", ReadBytes(f));
+       ChangeACellInPlace(dir / "new.dat");
+       fs::rename(dir / "new.dat", f);
+     }},
+    {"renames twice, so that the inode comes back changed",
+     [](const fs::path& f, const fs::path& dir) {
+       fs::create_hard_link(f, dir / "kept.dat");
+       WriteBytes(dir / "new.dat", ReadBytes(f));
+       fs::rename(dir / "new.dat", f);
+       ChangeACellInPlace(dir / "kept.dat");
+       fs::rename(dir / "kept.dat", f);
+     }},
+    {"rewrites a cell in place", [](const fs::path& f, const fs::path&) { ChangeACellInPlace(f); }},
+    {"truncates it and writes it anew", [](const fs::path& f, const fs::path&) {
+       auto bytes = ReadBytes(f);
+       bytes[2 * kRecordSize + 40] ^= 1;
+       WriteBytes(f, bytes);
+     }},
+    {"only touches it",
+     [](const fs::path& f, const fs::path&) {
+       struct timespec later = ModifiedTime(f);
+       later.tv_sec += 5;
+       SetModifiedTime(f, later);
+     }},
+};
+
+TEST_F(LevelList, EveryWayAnotherProgramWritesIsSaidAndListedAnewBeforeAnyCommandWrites) {
+  struct Command {
+    const char* what;
+    std::function<ListOutcome(LevelListController&)> run;
+    const char* said;
+  };
+  const Command commands[] = {
+      {"Select", [](LevelListController& l) { return l.LoadLevelToSurface(2); }, "Level 2 could not be loaded."},
+      {"Save As", [](LevelListController& l) { return l.SaveLevel(2); }, "Level 2 was not saved."},
+      {"Insert", [](LevelListController& l) { return l.InsertLevel(2, true); }, "No level was inserted as level 2."},
+      {"Delete", [](LevelListController& l) { return l.DeleteLevel(2); }, "Level 2 was not deleted."},
+      {"Move", [](LevelListController& l) { return l.MoveLevel(2, true); }, "Level 2 was not moved."},
+  };
+  for (const OtherWriter& other : kOtherWriters) {
+    for (const Command& command : commands) {
+      SCOPED_TRACE(std::string(command.what) + " after another program " + other.what);
+      OpenFile({A, B, C});
+      state.WorkLevel = D;
+      other.write(file(), folder.path());
+      const auto theirs = ReadBytes(file());
+      const ListOutcome outcome = command.run(list);
+      EXPECT_FALSE(outcome.done);
+      EXPECT_EQ(ReadBytes(file()), theirs) << "their change stands";
+      EXPECT_EQ(state.WorkLevel, D) << "the surface keeps its work";
+      EXPECT_TRUE(outcome.listChanged) << "listed anew";
+      ASSERT_FALSE(outcome.messages.empty());
+      EXPECT_EQ(outcome.messages[0].text.rfind(command.said, 0), 0u) << outcome.messages[0].text;
+      EXPECT_NE(outcome.messages[0].text.find("Another program changed the file"), std::string::npos);
+      // Listed anew, the same command goes through.
+      EXPECT_TRUE(command.run(list).done) << Said(command.run(list));
+    }
+  }
+}
+
 TEST_F(LevelList, TheSurfacesOriginFollowsItsLevelThroughEveryCommand) {
   OpenFile({A, B, C, D});
   ASSERT_TRUE(list.LoadLevelToSurface(1).done);
@@ -247,6 +342,43 @@ TEST_F(LevelList, WhatTheGameRefusesIsToldOnceAsANotice) {
   EXPECT_NE(opened.messages[0].text.find("The game will not play all levels of " + file().string()), std::string::npos);
   EXPECT_TRUE(list.InsertLevel(1, true).messages.empty()) << "not told again";
   EXPECT_TRUE(list.LoadLevelList().messages.empty());
+}
+
+TEST_F(LevelList, StartUpRemovesTheNewFileOfARunKilledJustBeforeItsRename) {
+  WriteBytes(file(), LevelFileBytes({A, B}));
+  const auto listed = ReadBytes(file());
+  // A writer killed at the last moment: its new file is whole, named, and no longer locked.
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    (void)WriteFileAtomically(file(), LevelFileBytes({C, D}), {[](AtomicWriteStep step) {
+                                if (step == AtomicWriteStep::Rename) ::_exit(0);
+                                return false;
+                              }});
+    ::_exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Beside it: a temporary that a writer at work holds, and another file's.
+  WriteBytes(folder / ".level.dat.tmp-at-work", {1, 2, 3});
+  const int atWork = ::open((folder / ".level.dat.tmp-at-work").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(atWork, LOCK_EX), 0);
+  WriteBytes(folder / ".High.dat.tmp7", {4});
+  std::vector<fs::path> killed;
+  for (const auto& e : fs::directory_iterator(folder.path())) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind(".level.dat.tmp", 0) == 0 && name != ".level.dat.tmp-at-work") killed.push_back(e.path());
+  }
+  ASSERT_EQ(killed.size(), 1u);
+  EXPECT_EQ(fs::file_size(killed[0]), 3 * kRecordSize) << "a whole copy";
+
+  ASSERT_TRUE(list.Open().done);
+  EXPECT_FALSE(fs::exists(killed[0]));
+  EXPECT_TRUE(fs::exists(folder / ".level.dat.tmp-at-work"));
+  EXPECT_TRUE(fs::exists(folder / ".High.dat.tmp7"));
+  EXPECT_EQ(ReadBytes(file()), listed);
+  ::close(atWork);
 }
 
 }  // namespace

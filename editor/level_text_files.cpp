@@ -22,6 +22,12 @@ ImportedLevel ImportLevelText(const std::filesystem::path& file) {
     return result;
   }
   const std::string_view text(reinterpret_cast<const char*>(bytes.value.data()), bytes.value.size());
+  // A text holds no zero byte; every picture, archive and level.dat does. Its bytes as "errors"
+  // would say nothing to the designer.
+  if (text.find('\0') != std::string_view::npos) {
+    result.problem = file.string() + " is not a level text: it holds binary data";
+    return result;
+  }
   const levels::ParsedLevel parsed = levels::ParseLevelText(text);
   if (parsed.ok()) {
     result.level = parsed.record;

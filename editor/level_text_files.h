@@ -18,7 +18,8 @@ struct ImportedLevel {
   std::string problem;               // otherwise why not, one sentence and then the lines at fault
 };
 
-/// Reads and parses the level text in `file`.
+/// Reads and parses the level text in `file`. A file that holds a zero byte is no text at all, and
+/// says so in one line.
 ImportedLevel ImportLevelText(const std::filesystem::path& file);
 
 /// Writes `level` as a level text into `file`, replacing it atomically. Empty on success, else why

@@ -112,11 +112,20 @@ void frmMapsmith::createActions() {
   NoClickAid->setCheckable(true);
   connect(NoClickAid, &QAction::toggled, this, [this](bool on) { m_painting.setNoClickAid(on); });
 
-  // Escape drops a rectangle being dragged; the key is taken only while one is.
+  // Escape drops a rectangle being dragged, with Shift (which began it) or any other key still
+  // held; the key is taken only while a rectangle is dragged.
   cancelRectangle = command("cancelRectangle", "Cancel Rectangle", [this] {
     m_painting.cancel();
     paintStep(std::nullopt);
-  }, Qt::Key_Escape);
+  });
+  QList<QKeySequence> escapes;
+  const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
+  for (int held = 0; held < 16; ++held) {
+    Qt::KeyboardModifiers keys;
+    for (int k = 0; k < 4; ++k) keys.setFlag(each[k], (held >> k) & 1);
+    escapes.append(QKeyCombination(keys, Qt::Key_Escape));
+  }
+  cancelRectangle->setShortcuts(escapes);
   cancelRectangle->setEnabled(false);
   addAction(cancelRectangle);
 

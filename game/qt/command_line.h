@@ -1,6 +1,6 @@
 #pragma once
-// The game's command line: --level-file and --level for a trial of other levels (Mapsmith's Test
-// Play uses them), --help and --version.
+// The game's command line: a level pack to play (FILE), --level-file and --level for a trial of
+// other levels (Mapsmith's Test Play uses them), --help and --version.
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,9 @@ namespace gv {
 struct GameCommandLine {
   /// What the run is asked to do.
   RunOptions options;
+  /// options.levelFile is a pack given as FILE: played with the hall of fame of its own, which the
+  /// program names once it knows the data folder (see PackHighScoreFile).
+  bool playsPack = false;
   /// Set when the program stops here (help, version, a bad option) with this exit code.
   std::optional<int> exitCode;
   /// What to print: `output` on standard output, `error` on standard error.
@@ -23,7 +26,7 @@ struct GameCommandLine {
 
 /// Reads `arguments` (the first is the program's name). `defaultLevelFile` is the level file played
 /// when --level-file is not given: --level is checked against the level count of the file played,
-/// when that file can be read. A level file given must be one the game plays.
+/// when that file can be read. A level file given (FILE or --level-file) must be one the game plays.
 /// `whereFilesAre`, a sentence, ends the help text.
 GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
                                      const QString& whereFilesAre = {});

@@ -12,13 +12,14 @@
 #include "game/qt/host/qt_host.h"
 #include "game/world/state/world.h"
 #include "shared/datadir/data_folder.h"
+#include "shared/datadir/pack_files.h"
 #include "shared/widgets/program_location.h"
 
 namespace {
 
 // Reads the options before any window exists, so that --help works without a display. Returns the
 // exit code when the program stops here.
-std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& options) {
+std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& options, bool& playsPack) {
   if (argc <= 1) return std::nullopt;
   int consoleArgc = 1;
   QCoreApplication console(consoleArgc, argv);
@@ -31,6 +32,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
   std::fputs(line.output.toLocal8Bit().constData(), stdout);
   std::fputs(line.error.toLocal8Bit().constData(), stderr);
   options = line.options;
+  playsPack = line.playsPack;
   return line.exitCode;
 }
 
@@ -38,7 +40,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
 
 int main(int argc, char** argv) {
   gv::RunOptions options;
-  if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+  bool playsPack = false;
+  if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options, playsPack)) return *exitCode;
 
   // The arena repaints a few 22-pixel cells per frame. Through X shared memory every such paint
   // first waits for the X server to finish reading the last one (a round trip per frame); sent over
@@ -52,10 +55,13 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.gobbler"));
   // The pictures lie beside the executable; level.dat and High.dat too, or for an installed game
   // in the user's data folder (Mapsmith decides the same way, so both use the same files). A trial
-  // of another level file leaves the data folder as it finds it: nothing is created or seeded.
+  // of another level file leaves the data folder as it finds it: nothing is created or seeded. A
+  // pack keeps its hall of fame there.
   const std::filesystem::path programFolder = gv::ProgramFolderPath();
-  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(programFolder, gv::UserDataHome())
-                                                        : gv::PlanDataFolder(programFolder, gv::UserDataHome());
+  const bool trial = !options.levelFile.empty() && !playsPack;
+  const gv::DataFolder data = trial ? gv::PlanDataFolder(programFolder, gv::UserDataHome())
+                                    : gv::ChooseDataFolder(programFolder, gv::UserDataHome());
+  if (playsPack) options.highScoreFile = gv::PackHighScoreFile(data.folder, options.levelFile);
   if (!data.problem.empty()) std::fprintf(stderr, "Gobbler: %s\n", gv::DescribeDataFolder(data).c_str());
 
   gv::World world;

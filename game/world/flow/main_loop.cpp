@@ -90,7 +90,7 @@ void RecordResult(World& world, Host& host) {
   const auto unreadable = [](const FileStatus& s) {
     return ProblemFromFile(ProblemKind::HighScoresUnreadable, "The hall of fame could not be read.", s);
   };
-  if (!session.levelFile.empty()) {
+  if (!session.levelFile.empty() && session.highScoreFile.empty()) {
     // A trial of another level file: its scores are not the hall of fame's, which is only shown.
     if (FileStatus s = ReadHighScores(world); !s) host.ReportHighScoresProblem(unreadable(s));
     return;
@@ -136,6 +136,18 @@ void WaitAtHallOfFame(World& world, Host& host) {
   }
 }
 
+// The pack the player opened becomes the one played, from its first level; the restart that
+// ended a game for it has done its work.
+void TakeRequestedPack(World& world) {
+  GameSession& session = world.session;
+  if (!session.requestedPack) return;
+  session.levelFile = session.requestedPack->levelFile;
+  session.highScoreFile = session.requestedPack->highScoreFile;
+  session.requestedPack.reset();
+  session.restartRequested = false;
+  world.settings.startingLevel = 1;
+}
+
 }  // namespace
 
 void ResetForNewGame(World& world) {
@@ -152,6 +164,7 @@ void MainLoop(World& world, Host& host, const std::filesystem::path& programFold
   session.newGameRequested = false;
   InitGameData(world, programFolder);
   session.levelFile = options.levelFile;
+  session.highScoreFile = options.highScoreFile;
   if (options.startingLevel > 0) world.settings.startingLevel = options.startingLevel;
   host.StartDrawing();
   host.SetViewSize(0);
@@ -162,6 +175,7 @@ void MainLoop(World& world, Host& host, const std::filesystem::path& programFold
 
   Screen from = Screen::Title;
   for (;;) {
+    TakeRequestedPack(world);
     host.SetMenuState(MenuState::Playing);
     session.newGameRequested = false;
     ResetForNewGame(world);

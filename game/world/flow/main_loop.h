@@ -15,11 +15,13 @@ void ResetForNewGame(World& world);
 
 /// What the command line asks of a run.
 struct RunOptions {
-  /// A level file to play instead of the data folder's level.dat; the hall of fame is then shown
-  /// but never written.
+  /// A level file to play instead of the data folder's level.dat. Without `highScoreFile` it is a
+  /// trial: the hall of fame is then shown but never written.
   std::filesystem::path levelFile;
   /// The level the games start at; 0 keeps the setting's default.
   std::int16_t startingLevel = 0;
+  /// The hall of fame of `levelFile` played as a pack (Gobbler FILE), which its scores go into.
+  std::filesystem::path highScoreFile;
 
   /// Either option starts the first game at once instead of waiting at the title.
   bool startsAtOnce() const { return !levelFile.empty() || startingLevel > 0; }

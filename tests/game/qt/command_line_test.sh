@@ -9,7 +9,7 @@ version=$2
 
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status ($err)"
-for text in "Usage:" "--level-file <file>" "--level <n>" "--version" "never written" "gobbler/game"; do
+for text in "Usage:" "[file]" "--level-file <file>" "--level <n>" "--version" "never written" "gobbler/game"; do
   grep -qF -- "$text" <<<"$out" || fail "--help does not mention '$text'"
 done
 
@@ -32,6 +32,10 @@ done <<EOF2
 --level-file $work/missing.dat|1|does not exist
 --level-file $work/short.dat|1|is too short
 --level-file $work/zeros.dat|1|not a Gobbler Vortex level file
+$work/zeros.dat|1|not a Gobbler Vortex level file
+$work/missing.dat|1|does not exist
+$work/zeros.dat $work/short.dat|2|unexpected argument
+$work/zeros.dat --level-file $work/zeros.dat|2|not both
 --bogus|2|Unknown option 'bogus'
 -platform xcb|2|Unknown option
 EOF2

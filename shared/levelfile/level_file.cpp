@@ -223,19 +223,24 @@ FileStatus SaveInto(FileImage& f, const fs::path& file, int n, const LevelRecord
   return FileStatus::Ok();
 }
 
-FileStatus InsertInto(FileImage& f, const fs::path& file, int p, const LevelRecord& level) {
+FileStatus InsertInto(FileImage& f, const fs::path& file, int p, std::span<const LevelRecord> levels) {
   LevelFileHeader header = f.Header();
   const int c = header.levelCount;
-  if (c >= 32767) return FileStatus::Fail(FileProblem::CountFull, file);
+  const int added = static_cast<int>(std::min<std::size_t>(levels.size(), 32768));
+  if (c > 32767 - added) return FileStatus::Fail(FileProblem::CountFull, file);
   const int oldCount = std::max(c, 0);
   if (p < 1 || p > oldCount + 1) return NoSuchLevel(file, p, c);
   if (FileStatus present = f.RequireLevels(p, c); !present) return present;
 
-  header.levelCount = static_cast<std::int16_t>(c + 1);
+  header.levelCount = static_cast<std::int16_t>(c + added);
   f.SetHeader(header);
-  for (int k = c; k >= p; --k) f.Put(k + 2, f.Get(k + 1));  // the last level moves first
-  f.Put(p + 1, EncodeLevel(level));
+  for (int k = c; k >= p; --k) f.Put(k + 1 + added, f.Get(k + 1));  // the last level moves first
+  for (int i = 0; i < added; ++i) f.Put(p + 1 + i, EncodeLevel(levels[static_cast<std::size_t>(i)]));
   return FileStatus::Ok();
+}
+
+FileStatus InsertInto(FileImage& f, const fs::path& file, int p, const LevelRecord& level) {
+  return InsertInto(f, file, p, std::span<const LevelRecord>(&level, 1));
 }
 
 FileStatus DeleteFrom(FileImage& f, const fs::path& file, int s) {
@@ -373,6 +378,11 @@ FileStatus InsertLevel(const fs::path& file, int p, const LevelRecord& level, co
                   [&](FileImage& f) { return InsertInto(f, file, p, level); });
 }
 
+FileStatus CreateLevelFile(const fs::path& file, const AtomicWriteFaults& faults) {
+  const RecordBytes header = EncodeHeader(MakeGameHeader(0));
+  return CreateFileAtomically(file, header, faults);
+}
+
 FileStatus DeleteLevel(const fs::path& file, int s, const AtomicWriteFaults& faults) {
   return Transact(file, nullptr, /*createWhenMissing=*/false, faults, [&](FileImage& f) { return DeleteFrom(f, file, s); });
 }
@@ -409,6 +419,13 @@ FileResult<ListedLevelFile> ListedLevelFile::Read(const fs::path& file) {
   }
   listed.m_list.levelCount = DecodeHeader(std::span<const std::uint8_t>(bytes).first<kRecordSize>()).levelCount;
   listed.m_list.names = NamesOf(std::span<const std::uint8_t>(bytes).first(std::min(bytes.size(), kListBytes)));
+  // The listed levels themselves, from the same read, for what shows them (the list's pictures).
+  const int count = std::min<int>(listed.m_list.levelCount, static_cast<int>(bytes.size() / kRecordSize) - 1);
+  listed.m_levels.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int k = 1; k <= count; ++k) {
+    listed.m_levels.push_back(
+        DecodeLevel(std::span<const std::uint8_t>(bytes).subspan(RecordOffset(k + 1)).first<kRecordSize>()));
+  }
   return result;
 }
 
@@ -466,6 +483,12 @@ FileStatus ListedLevelFile::SaveLevel(int n, const LevelRecord& level, const Ato
 FileStatus ListedLevelFile::InsertLevel(int p, const LevelRecord& level, const AtomicWriteFaults& faults) const {
   return Transact(m_file, &m_snapshot, /*createWhenMissing=*/true, faults,
                   [&](FileImage& f) { return InsertInto(f, m_file, p, level); });
+}
+
+FileStatus ListedLevelFile::InsertLevels(int p, std::span<const LevelRecord> levels,
+                                         const AtomicWriteFaults& faults) const {
+  return Transact(m_file, &m_snapshot, /*createWhenMissing=*/true, faults,
+                  [&](FileImage& f) { return InsertInto(f, m_file, p, levels); });
 }
 
 FileStatus ListedLevelFile::DeleteLevel(int s, const AtomicWriteFaults& faults) const {

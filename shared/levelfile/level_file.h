@@ -61,6 +61,10 @@ FileStatus SaveLevel(const std::filesystem::path& file, int n, const LevelRecord
 FileStatus InsertLevel(const std::filesystem::path& file, int p, const LevelRecord& level = BlankLevel(),
                        const AtomicWriteFaults& faults = {});
 
+/// Makes a new level file with the game's header and no level; fails with FileProblem::Changed
+/// when the file exists (or appears meanwhile): an existing file is never replaced.
+FileStatus CreateLevelFile(const std::filesystem::path& file, const AtomicWriteFaults& faults = {});
+
 /// Removes level s (1..count): the count shrinks by one and the following levels move one record
 /// towards the front. The file keeps its length, so the former last record stays behind the end.
 FileStatus DeleteLevel(const std::filesystem::path& file, int s, const AtomicWriteFaults& faults = {});
@@ -110,10 +114,16 @@ public:
   /// The file's size in bytes when it was listed.
   std::uintmax_t fileSize() const { return m_fileSize; }
 
+  /// The records of levels 1..count as listed, from the same read; fewer when the file ends early.
+  const std::vector<LevelRecord>& levels() const { return m_levels; }
+
   /// Reads record n + 1 (the caller bounds n by the list).
   FileResult<LevelRecord> ReadLevel(int n) const;
   FileStatus SaveLevel(int n, const LevelRecord& level, const AtomicWriteFaults& faults = {}) const;
   FileStatus InsertLevel(int p, const LevelRecord& level = BlankLevel(), const AtomicWriteFaults& faults = {}) const;
+  /// Inserts `levels` so that the first becomes level p (1..count + 1), in one write: the count
+  /// grows by their number (CountFull past 32767) and levels p..count move behind them.
+  FileStatus InsertLevels(int p, std::span<const LevelRecord> levels, const AtomicWriteFaults& faults = {}) const;
   FileStatus DeleteLevel(int s, const AtomicWriteFaults& faults = {}) const;
   FileStatus SwapLevels(int a, int b, const AtomicWriteFaults& faults = {}) const;
 
@@ -122,6 +132,7 @@ private:
   LevelList m_list;
   LevelFileSnapshot m_snapshot;
   std::vector<std::uint8_t> m_header;  // record 1 as listed, fewer bytes in a file that short
+  std::vector<LevelRecord> m_levels;
   std::uintmax_t m_fileSize = 0;
 };
 

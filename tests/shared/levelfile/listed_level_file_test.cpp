@@ -344,3 +344,57 @@ TEST_F(ListedLevelFileTest, ALockThatIsNeverReleasedEndsTheWaitWithLocked) {
 
 }  // namespace
 }  // namespace gv
+
+namespace gv {
+namespace {
+
+// Levels carried from another file (Paste, Import All) go in with one write, under the same check
+// as every other command; the list's own records are the file's as it was read.
+TEST_F(ListedLevelFileTest, SeveralLevelsGoInWithOneWriteAndTheListedRecordsAreTheFiles) {
+  WriteBytes(file, LevelFileBytes({A, B, C}));
+  const ListedLevelFile listed = List();
+  EXPECT_EQ(listed.levels(), (std::vector<LevelRecord>{A, B, C}));
+  const LevelRecord D = Named("D"), E = Named("E");
+  const std::vector<LevelRecord> carried{D, E};
+  struct Case {
+    int p;
+    std::vector<LevelRecord> after;
+  };
+  for (const Case& c : {Case{1, {D, E, A, B, C}}, Case{2, {A, D, E, B, C}}, Case{4, {A, B, C, D, E}}}) {
+    SCOPED_TRACE(c.p);
+    WriteBytes(file, LevelFileBytes({A, B, C}));
+    ASSERT_TRUE(List().InsertLevels(c.p, carried).ok());
+    EXPECT_EQ(ReadBytes(file), LevelFileBytes(c.after));
+    EXPECT_EQ(List().levels(), c.after);
+  }
+  WriteBytes(file, LevelFileBytes({A, B, C}));
+  EXPECT_EQ(List().InsertLevels(5, carried).problem, FileProblem::NoSuchLevel);
+  // A changed file is not written, as for any command.
+  const ListedLevelFile old = List();
+  WriteBytes(file, LevelFileBytes({A, B}));
+  EXPECT_EQ(old.InsertLevels(1, carried).problem, FileProblem::Changed);
+  EXPECT_EQ(ReadBytes(file), LevelFileBytes({A, B}));
+
+  // The count stops at 32767: the levels that would pass it are refused together.
+  Bytes nearlyFull = LevelFileBytes({A});
+  nearlyFull[0] = 0xFE;  // 32766, the records beyond the first missing: only an append is possible
+  nearlyFull[1] = 0x7F;
+  WriteBytes(file, nearlyFull);
+  EXPECT_EQ(List().InsertLevels(32767, carried).problem, FileProblem::CountFull);
+  EXPECT_EQ(ReadBytes(file), nearlyFull);
+  // A count beyond the records lists only the records present.
+  EXPECT_EQ(List().levels(), std::vector<LevelRecord>{A});
+}
+
+TEST_F(ListedLevelFileTest, ANewLevelFileHasTheGamesHeaderAndNeverReplacesOne) {
+  ASSERT_TRUE(CreateLevelFile(file).ok());
+  EXPECT_EQ(ReadBytes(file), LevelFileBytes({}));
+  EXPECT_TRUE(List().levels().empty());
+  WriteBytes(file, LevelFileBytes({A}));
+  EXPECT_EQ(CreateLevelFile(file).problem, FileProblem::Changed);
+  EXPECT_EQ(ReadBytes(file), LevelFileBytes({A}));
+  EXPECT_NE(CreateLevelFile(folder / "no-such-folder" / "new.gvpack").problem, FileProblem::None);
+}
+
+}  // namespace
+}  // namespace gv

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/level_list.h"
 
+#include <algorithm>
+#include <span>
+
 #include "editor/level_commands.h"
+#include "shared/datadir/pack_files.h"
 #include "shared/levelfile/game_refusals.h"
 
 namespace gv {
@@ -166,6 +170,110 @@ ListOutcome LevelListController::MoveLevel(int s, bool up) {
                                "The level was moved, but the level list could not be read again.");
   // The moved level stays selected, so that the next move needs no new click.
   if (outcome.done && other <= static_cast<int>(m_names.size())) outcome.select = other;
+  return outcome;
+}
+
+ListOutcome LevelListController::OpenFile(const std::filesystem::path& file) {
+  ListOutcome outcome;
+  const FileResult<ListedLevelFile> trial = ListedLevelFile::Read(file);
+  if (!trial) {
+    outcome.messages.push_back(Warning(CommandFailure("The level file " + file.string() + " was not opened.",
+                                                      trial.status,
+                                                      "The list still shows " + m_file.string() + ".")));
+    return outcome;
+  }
+  // The surface still comes from the same file when it is opened again.
+  if (!SameLevelFile(file, m_file)) m_history.LeaveFile();
+  m_file = file;
+  // The new file's problems are told afresh, even those the last file had too.
+  m_toldRefusals.clear();
+  RemoveOrphanedTemporaries(m_file, std::chrono::seconds(0));
+  outcome = LoadLevelList();
+  if (!outcome.done) {
+    outcome.messages.push_back(Warning(CommandFailure("The level list could not be read.", m_readStatus, {})));
+  }
+  outcome.listChanged = true;
+  return outcome;
+}
+
+ListOutcome LevelListController::NewFile(const std::filesystem::path& file) {
+  const FileStatus made = CreateLevelFile(file, m_faults);
+  if (!made) {
+    ListOutcome outcome;
+    const std::string what = "No level file was made.";
+    outcome.messages.push_back(Warning(
+        made.problem == FileProblem::Changed
+            ? what + "\n\n" + file.string() + " exists already, and Mapsmith never replaces a file with a new one. "
+                                             "Open it with Open Level File, or choose another name."
+            : CommandFailure(what, made, "The list still shows " + m_file.string() + ".")));
+    return outcome;
+  }
+  return OpenFile(file);
+}
+
+ListOutcome LevelListController::CopyLevel(int s) {
+  ListOutcome outcome;
+  if (s < 1 || s > m_state.ListedLevelCount) return outcome;
+  const FileResult<LevelRecord> level = m_listed.ReadLevel(s);
+  const std::string what = "Level " + std::to_string(s) + " was not copied.";
+  if (ChangedByAnother(level.status)) {
+    FileChanged(outcome, what, level.status, "Nothing was copied.");
+  } else if (!level) {
+    outcome.messages.push_back(Warning(CommandFailure(what, level.status, "Nothing was copied.")));
+  } else {
+    m_copied = level.value;
+    outcome.done = true;
+  }
+  return outcome;
+}
+
+ListOutcome LevelListController::PasteLevelBelow(int s) {
+  if (!canPasteBelow(s)) return {};
+  const int p = s + 1;
+  const FileStatus status = m_listed.InsertLevels(p, std::span<const LevelRecord>(&*m_copied, 1), m_faults);
+  if (status) m_history.Renumber([p](int n) { return n >= p ? n + 1 : n; });
+  ListOutcome outcome = Finish(status, "The copied level was not pasted as level " + std::to_string(p) + ".",
+                               "The level file and the list are unchanged.",
+                               "The level was pasted, but the level list could not be read again.");
+  // The pasted level is selected, so that the next paste goes in below it.
+  if (outcome.done && p <= static_cast<int>(m_names.size())) outcome.select = p;
+  return outcome;
+}
+
+ListOutcome LevelListController::AppendLevels(const std::vector<LevelRecord>& levels) {
+  if (levels.empty()) return {};
+  const int p = std::max<int>(m_state.ListedLevelCount, 0) + 1;
+  const FileStatus status = m_listed.InsertLevels(p, levels, m_faults);
+  ListOutcome outcome = Finish(status, "No level was imported.", "The level file and the list are unchanged.",
+                               "The levels were imported, but the level list could not be read again.");
+  if (outcome.done && p <= static_cast<int>(m_names.size())) outcome.select = p;
+  return outcome;
+}
+
+ListOutcome LevelListController::AllLevels(std::vector<LevelRecord>& levels) {
+  ListOutcome outcome;
+  const std::string what = "The levels were not exported.";
+  FileResult<ListedLevelFile> now = ListedLevelFile::Read(m_file);
+  FileStatus status = now.status;
+  if (status.problem == FileProblem::Missing && m_listed.snapshot().exists) {
+    status = FileStatus::Fail(FileProblem::Vanished, m_file);
+  } else if (status && now.value.snapshot() != m_listed.snapshot()) {
+    status = FileStatus::Fail(FileProblem::Changed, m_file);
+  }
+  if (ChangedByAnother(status)) {
+    FileChanged(outcome, what, status, "Nothing was written.");
+    return outcome;
+  }
+  if (status && static_cast<int>(now.value.levels().size()) < now.value.list().levelCount) {
+    status = FileStatus::Fail(FileProblem::ShortFile, m_file,
+                              "level " + std::to_string(now.value.levels().size() + 1) + " is missing from the file");
+  }
+  if (!status) {
+    outcome.messages.push_back(Warning(CommandFailure(what, status, "Nothing was written.")));
+    return outcome;
+  }
+  levels = now.value.levels();
+  outcome.done = true;
   return outcome;
 }
 

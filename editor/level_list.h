@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level list beside the window: the listed level file (level.dat of the data folder unless told
-// another), what that file held when it was listed, and the Level menu's storage commands. Each
+// another, or opened), what that file held when it was listed, the Level menu's storage commands and
+// the commands that carry levels between files. Each
 // command returns its outcome (the messages to show, whether the list was read anew), which the
 // window only shows; the undo history learns where the surface's level went. No widgets: its tests
 // drive it without a window.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,31 @@ public:
   /// Move Up or Down: level s swaps with its neighbour and stays selected.
   ListOutcome MoveLevel(int s, bool up);
 
+  /// File > Open Level File (and Open Recent): lists `file` from now on. When it cannot be listed,
+  /// the list stays on the file it showed and the outcome says why (done false). The surface keeps
+  /// its work, which now comes from no level of the listed file.
+  ListOutcome OpenFile(const std::filesystem::path& file);
+  /// File > New Level File: makes `file` with the game's header and no level, then lists it. An
+  /// existing file is never replaced.
+  ListOutcome NewFile(const std::filesystem::path& file);
+
+  /// Edit > Copy Level: level s as the file holds it (name and settings), kept for Paste whichever
+  /// file is listed then.
+  ListOutcome CopyLevel(int s);
+  bool hasCopiedLevel() const { return m_copied.has_value(); }
+  /// Whether Paste Level Below can run with level s selected: a level was copied, and a level is
+  /// selected or the list is empty (then the level becomes level 1).
+  bool canPasteBelow(int s) const { return m_copied && (s > 0 || m_state.ListedLevelCount <= 0); }
+  /// Edit > Paste Level Below: the copied level inserted below level s with one write, like Insert
+  /// Below; it is selected afterwards.
+  ListOutcome PasteLevelBelow(int s);
+  /// File > Import All Levels: `levels` after the last level with one write; the first of them is
+  /// selected afterwards.
+  ListOutcome AppendLevels(const std::vector<LevelRecord>& levels);
+  /// File > Export All Levels: every level of the file as it is now, into `levels`, provided the
+  /// file is still the one listed (done true).
+  ListOutcome AllLevels(std::vector<LevelRecord>& levels);
+
   /// True when closing now would lose work: the surface has changes that are not in the file, or
   /// the level it came from no longer holds what it shows.
   bool SurfaceHasUnsavedWork() const;
@@ -98,6 +125,7 @@ private:
   bool m_fileMissing = false;
   std::vector<std::string> m_toldRefusals;  // what the designer was last told the game refuses
   AtomicWriteFaults m_faults;
+  std::optional<LevelRecord> m_copied;  // Copy Level's level
 };
 
 /// A failed command's warning: what failed, the file's reason and, when given, what stayed as it was.

@@ -43,3 +43,31 @@ void LevelTextExchange::Export(QWidget* parent, const LevelRecord& level) {
 }
 
 }  // namespace gv
+
+namespace gv {
+
+std::vector<LevelRecord> LevelTextExchange::ImportAll(QWidget* parent) {
+  const QString chosen = m_dialogs.chooseFile(parent, "Import All Levels", m_folder, kLevelTextFilter);
+  if (chosen.isEmpty()) return {};
+  m_folder = QFileInfo(chosen).absolutePath();
+  ImportedPack imported = ImportPackText(ToPath(chosen));
+  if (!imported.problem.empty()) {
+    m_dialogs.warn(parent, kMapsmithTitle,
+                   "No level was imported.\n\n" + QString::fromStdString(imported.problem) +
+                       "\n\nThe level file and the list are unchanged.");
+    return {};
+  }
+  return std::move(imported.levels);
+}
+
+void LevelTextExchange::ExportAll(QWidget* parent, const std::vector<LevelRecord>& levels, const QString& packName) {
+  const QString suggested = QDir(m_folder).filePath(packName + QStringLiteral(".txt"));
+  const QString chosen = m_dialogs.chooseSaveFile(parent, "Export All Levels", suggested, kLevelTextFilter);
+  if (chosen.isEmpty()) return;
+  m_folder = QFileInfo(chosen).absolutePath();
+  if (const std::string problem = ExportPackText(ToPath(chosen), levels); !problem.empty()) {
+    m_dialogs.warn(parent, kMapsmithTitle, "The levels were not exported.\n\n" + QString::fromStdString(problem));
+  }
+}
+
+}  // namespace gv

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// File > Import Level and Export Level beside the window: the file dialogs, the folder they last
-// went to, and what the designer is told when a file cannot be read or written.
+// File > Import Level and Export Level, and their whole-pack forms, beside the window: the file
+// dialogs, the folder they last went to, and what the designer is told when a file cannot be read
+// or written.
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "editor/editor_dialogs.h"
 #include "shared/levelfile/level_record.h"
@@ -22,6 +24,12 @@ public:
   std::optional<LevelRecord> Import(QWidget* parent);
   /// Export: `level` as a level text into the chosen file; a failure is said.
   void Export(QWidget* parent, const LevelRecord& level);
+  /// Import All Levels: the levels of the chosen text of levels; none when cancelled or refused
+  /// (then said why).
+  std::vector<LevelRecord> ImportAll(QWidget* parent);
+  /// Export All Levels: `levels` as one text into the chosen file, suggested after `packName`; a
+  /// failure is said.
+  void ExportAll(QWidget* parent, const std::vector<LevelRecord>& levels, const QString& packName);
 
 private:
   const EditorDialogs& m_dialogs;

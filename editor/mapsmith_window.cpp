@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
@@ -26,11 +27,14 @@
 #include "editor/level_surface.h"
 #include "editor/property_values.h"
 #include "editor/status_panels.h"
+#include "shared/datadir/pack_files.h"
 
 namespace gv {
 namespace {
 
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
+
+QString FromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -82,6 +86,15 @@ void frmMapsmith::createActions() {
   exitAction = command("exit", "&Exit", &QWidget::close);
   fileImport = command("fileImport", QString::fromUtf8("&Import Level\u2026"), &frmMapsmith::ImportLevel);
   fileExport = command("fileExport", QString::fromUtf8("E&xport Level\u2026"), &frmMapsmith::ExportLevel);
+  fileNew = command("fileNew", QString::fromUtf8("&New Level File\u2026"), &frmMapsmith::NewLevelFile);
+  fileOpen = command("fileOpen", QString::fromUtf8("&Open Level File\u2026"), &frmMapsmith::OpenLevelFile);
+  fileImportAll = command("fileImportAll", QString::fromUtf8("Import All &Levels\u2026"), &frmMapsmith::ImportAllLevels);
+  fileExportAll = command("fileExportAll", QString::fromUtf8("Export &All Levels\u2026"), &frmMapsmith::ExportAllLevels);
+  editCopy = command("editCopy", "&Copy Level", &frmMapsmith::CopyLevel);
+  editPaste = command("editPaste", "&Paste Level Below", &frmMapsmith::PasteLevelBelow);
+  // Until a level is clicked, and until one is copied.
+  editCopy->setEnabled(false);
+  editPaste->setEnabled(false);
 
   // Qt's undo actions name the step: "&Undo Spread Food".
   editUndo = m_history.stack()->createUndoAction(this, "&Undo");
@@ -149,12 +162,17 @@ void frmMapsmith::createMenus() {
     return m;
   };
   auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
-  QMenu* file = menu(nullptr, "file", "&File", {fileTestPlay});
+  QMenu* file = menu(nullptr, "file", "&File", {fileNew, fileOpen});
+  mnuRecent = menu(file, "mnuRecent", "Open &Recent", {});
+  separator(file, "fileSepFiles");
+  file->addAction(fileTestPlay);
   file->addSeparator();
-  file->addActions({fileImport, fileExport});
+  file->addActions({fileImport, fileExport, fileImportAll, fileExportAll});
   separator(file, "fileSep0");
   file->addAction(exitAction);
-  menu(nullptr, "edit", "&Edit", {editUndo, editRedo});
+  QMenu* edit = menu(nullptr, "edit", "&Edit", {editUndo, editRedo});
+  separator(edit, "editSep0");
+  edit->addActions({editCopy, editPaste});
   mnuLevel = menu(nullptr, "mnuLevel", "&Level", {lvlSelect, lvlSave});
   separator(mnuLevel, "sep0");
   menu(mnuLevel, "lvlInsert", "&Insert", {insAbove, insBelow});
@@ -242,21 +260,114 @@ std::optional<QString> frmMapsmith::Start() {
     return PictureProblem(error);
   }
   show();
-  m_list.setFile(m_state.LevelFile());
-  showOutcome(m_list.Open());
+  m_thumbnails = std::make_unique<LevelThumbnails>(m_state.ImageFolder, m_sprites.ShieldPelletSprite);
+  lvlView->setThumbnails(m_thumbnails.get());
+  m_list.setFile(m_startFile.isEmpty() ? m_state.LevelFile() : ToPath(m_startFile));
+  const ListOutcome opened = m_list.Open();
+  showOutcome(opened);
+  if (opened.done) m_recent.Add(FromPath(m_list.file()));
+  showRecentFiles();
+  updateTitle();
   LoadLevelToSurface(0);
   return std::nullopt;
 }
 
+void frmMapsmith::setRecentSettings(std::unique_ptr<QSettings> settings) {
+  m_recent = RecentLevelFiles(std::move(settings));
+  showRecentFiles();
+}
+
+void frmMapsmith::updateTitle() {
+  const std::filesystem::path& file = m_list.file();
+  setWindowTitle(SameLevelFile(file, m_state.LevelFile())
+                     ? QString::fromLatin1(kMapsmithTitle)
+                     : QStringLiteral("%1 - %2").arg(QLatin1String(kMapsmithTitle), FromPath(file.filename())));
+}
+
+QString frmMapsmith::listedFolder() const { return FromPath(m_list.file().parent_path()); }
+
+void frmMapsmith::showRecentFiles() {
+  mnuRecent->clear();
+  const QStringList files = m_recent.files();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    // "&1 /home/ann/packs/spring.gvpack": a '&' of the path is shown, not taken for an access key.
+    QString caption = files[i];
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* action = mnuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+    action->setObjectName(QStringLiteral("fileRecent%1").arg(i + 1));
+    connect(action, &QAction::triggered, this, [this, file = files[i]] { OpenRecentFile(file); });
+  }
+  mnuRecent->setEnabled(!files.isEmpty());
+}
+
+void frmMapsmith::openFile(const QString& file, bool fromRecent) {
+  ListOutcome outcome = m_list.OpenFile(ToPath(file));
+  if (outcome.done) {
+    m_recent.Add(file);
+  } else if (fromRecent && !QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
+    m_recent.Remove(file);
+    if (!outcome.messages.empty()) outcome.messages.back().text += "\n\nIt is taken off File > Open Recent.";
+  }
+  showRecentFiles();
+  updateTitle();
+  showOutcome(outcome);
+}
+
+void frmMapsmith::OpenLevelFile() {
+  const QString chosen =
+      m_dialogs.chooseFile(this, "Open Level File", listedFolder(),
+                           QStringLiteral("Level packs (*.%1 *.dat);;All files (*)").arg(QLatin1String(kPackExtension)));
+  if (!chosen.isEmpty()) openFile(chosen, /*fromRecent=*/false);
+}
+
+void frmMapsmith::OpenRecentFile(const QString& file) { openFile(file, /*fromRecent=*/true); }
+
+void frmMapsmith::NewLevelFile() {
+  const QString suggested = QDir(listedFolder()).filePath(QStringLiteral("new-levels.%1").arg(QLatin1String(kPackExtension)));
+  const QString chosen = m_dialogs.chooseNewFile(
+      this, "New Level File", suggested, QStringLiteral("Level packs (*.%1);;All files (*)").arg(QLatin1String(kPackExtension)));
+  if (chosen.isEmpty()) return;
+  const ListOutcome outcome = m_list.NewFile(ToPath(chosen));
+  if (outcome.done) m_recent.Add(chosen);
+  showRecentFiles();
+  updateTitle();
+  showOutcome(outcome);
+}
+
+void frmMapsmith::CopyLevel() { showOutcome(m_list.CopyLevel(SelectedLevelNumber())); }
+
+void frmMapsmith::PasteLevelBelow() { showOutcome(m_list.PasteLevelBelow(SelectedLevelNumber())); }
+
+void frmMapsmith::ImportAllLevels() {
+  const std::vector<LevelRecord> levels = m_texts.ImportAll(this);
+  if (!levels.empty()) showOutcome(m_list.AppendLevels(levels));
+}
+
+void frmMapsmith::ExportAllLevels() {
+  std::vector<LevelRecord> levels;
+  const ListOutcome outcome = m_list.AllLevels(levels);
+  showOutcome(outcome);
+  if (!outcome.done) return;
+  if (levels.empty()) {
+    m_dialogs.warn(this, kMapsmithTitle,
+                   QStringLiteral("%1 holds no level, so there is nothing to export.").arg(FromPath(m_list.file())));
+    return;
+  }
+  m_texts.ExportAll(this, levels, QString::fromStdString(PackName(m_list.file())));
+}
+
+QImage frmMapsmith::LevelPicture(int n) const { return lvlView->picture(n); }
+
 void frmMapsmith::showOutcome(const ListOutcome& outcome) {
   if (outcome.listChanged) {
-    lvlView->showNames(m_list.names());
+    lvlView->showLevels(m_list.names(), m_list.listed().levels());
     setLevelMenuEnabled(m_list.levelMenuOpen());
   }
   if (outcome.select > 0) {
     lvlView->selectLevel(outcome.select);
     setLevelMenuEnabled(true);
   }
+  updateMoveActions();
   for (const ListMessage& message : outcome.messages) {
     const auto& tell = message.kind == ListMessage::Kind::Notice ? m_dialogs.inform : m_dialogs.warn;
     tell(this, kMapsmithTitle, FromStd(message.text));
@@ -276,6 +387,9 @@ void frmMapsmith::updateMoveActions() {
   const int s = SelectedLevelNumber();
   lvlMoveUp->setEnabled(s > 1);
   lvlMoveDown->setEnabled(s > 0 && s < m_state.ListedLevelCount);
+  // Copy takes the clicked level; Paste goes in below it, or first into an empty list.
+  editCopy->setEnabled(s > 0);
+  editPaste->setEnabled(m_list.canPasteBelow(s));
 }
 
 void frmMapsmith::lvlViewNodeClick(QTreeWidgetItem* item) {

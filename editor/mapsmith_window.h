@@ -18,7 +18,9 @@
 #include "editor/level_list.h"
 #include "editor/level_text_exchange.h"
 #include "editor/mapsmith_state.h"
+#include "editor/level_thumbnails.h"
 #include "editor/paint_gesture.h"
+#include "editor/recent_files.h"
 #include "editor/test_play.h"
 #include "editor/undo_commands.h"
 
@@ -54,6 +56,10 @@ public:
   std::optional<QString> Start();
   /// The folder of level.dat, when it is not the program folder's gobbler/game/.
   void setGameDataFolder(const QString& folder) { m_gameDataFolder = folder; }
+  /// The level file Start() lists instead of level.dat (`Mapsmith FILE`).
+  void setLevelFile(const QString& file) { m_startFile = file; }
+  /// Where File > Open Recent is remembered between runs (by default only for this run).
+  void setRecentSettings(std::unique_ptr<QSettings> settings);
 
   /// The position (from 1) of the selected level, 0 when none is selected.
   int SelectedLevelNumber() const;
@@ -70,6 +76,27 @@ public:
   void ImportLevel();
   /// File > Export Level: the surface's level as a level text.
   void ExportLevel();
+  /// File > Import All Levels: the levels of a text of levels after the last level.
+  void ImportAllLevels();
+  /// File > Export All Levels: every level of the file as one text.
+  void ExportAllLevels();
+
+  /// File > New Level File: a file with no level, listed from then on.
+  void NewLevelFile();
+  /// File > Open Level File: another level file listed; the surface keeps its work.
+  void OpenLevelFile();
+  /// File > Open Recent: `file` listed; one that is gone leaves the menu.
+  void OpenRecentFile(const QString& file);
+  /// The files File > Open Recent offers, newest first.
+  QStringList recentFiles() const { return m_recent.files(); }
+
+  /// Edit > Copy Level: the selected level, kept for Paste.
+  void CopyLevel();
+  /// Edit > Paste Level Below: the copied level below the selected one.
+  void PasteLevelBelow();
+
+  /// The picture of level n (from 1) in the list.
+  QImage LevelPicture(int n) const;
 
   /// Renews the five tool pictures and the scheme pictures from the working level's schemes. On
   /// failure all pictures stay as they were and the result names the file.
@@ -109,6 +136,13 @@ private:
   void showOutcome(const ListOutcome& outcome);
   void setLevelMenuEnabled(bool enabled);
   void updateMoveActions();
+  // Lists `file` instead of the file listed; remembered among the recent files when it opens.
+  void openFile(const QString& file, bool fromRecent);
+  void showRecentFiles();
+  // The caption, which names any file but the data folder's level.dat.
+  void updateTitle();
+  // Where the file dialogs of level files start: the folder of the file listed.
+  QString listedFolder() const;
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
@@ -135,6 +169,9 @@ private:
 
   QString m_programFolder;
   QString m_gameDataFolder;
+  QString m_startFile;
+  RecentLevelFiles m_recent;
+  std::unique_ptr<LevelThumbnails> m_thumbnails;
   EditorDialogs m_dialogs;
   MapsmithState m_state;
   LevelHistory m_history{m_state};
@@ -154,6 +191,13 @@ private:
   std::unique_ptr<StatusPanels> m_status;
 
   QMenu* mnuLevel = nullptr;
+  QMenu* mnuRecent = nullptr;
+  QAction* fileNew = nullptr;
+  QAction* fileOpen = nullptr;
+  QAction* fileImportAll = nullptr;
+  QAction* fileExportAll = nullptr;
+  QAction* editCopy = nullptr;
+  QAction* editPaste = nullptr;
   QAction* fileTestPlay = nullptr;
   QAction* exitAction = nullptr;
   QAction* fileImport = nullptr;

@@ -4,11 +4,15 @@
 # the commands in /usr/games, manual pages, copyright and changelog; no hall of fame, no stray build
 # files, no copy of the system's font; Depends and Recommends; the entries start the commands; both
 # binaries hardened and without RUNPATH; and `lintian --pedantic` silent where lintian is installed.
-#   debian_package_test.sh BUILD_DIR SCRATCH
-# Exit status: the number of failed checks; 77 when all checks passed but lintian is not installed.
+#   debian_package_test.sh BUILD_DIR SCRATCH HARDENED
+# HARDENED is yes for a build with the distribution's hardening (the release build), no for one
+# that is not packaged for real (a sanitizer build): its hardening and lintian are not checked.
+# Exit status: the number of failed checks; 77 when all checks passed but some were skipped.
 set -u
 build=$1
 scratch=$2
+hardened=${3:-yes}
+skipped=0
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 command -v dpkg-deb >/dev/null || { echo "needs dpkg-deb"; exit 1; }
@@ -86,6 +90,11 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
 for program in Gobbler Mapsmith; do
   binary="$unpacked/usr/libexec/gobbler-vortex/$program"
   readelf -d "$binary" | grep -Eq 'RUNPATH|RPATH' && fail "$program carries $(readelf -d "$binary" | grep -E 'RUNPATH|RPATH')"
+  if [ "$hardened" != yes ]; then
+    echo "SKIP hardening of $program: this build is not hardened (a sanitizer build)"
+    skipped=1
+    continue
+  fi
   if command -v hardening-check >/dev/null; then
     hardening-check --nocfprotection "$binary" >"$scratch/hardening.txt" 2>&1 || { cat "$scratch/hardening.txt"; fail "$program: hardening-check"; }
   else
@@ -110,20 +119,22 @@ for pair in gobbler-vortex:Gobbler mapsmith:Mapsmith; do
   done
 done
 
-lintian_skipped=0
-if command -v lintian >/dev/null; then
+if [ "$hardened" != yes ]; then
+  echo "SKIP lintian: this build is not the one a distribution packages (a sanitizer build)"
+  skipped=1
+elif command -v lintian >/dev/null; then
   lintian --pedantic --fail-on error,warning,pedantic "$deb" >"$scratch/lintian.txt" 2>&1
   lintian_status=$?
   grep -v 'running with root privileges is not recommended' "$scratch/lintian.txt" | grep -E '^[EWP]:' && fail "lintian --pedantic has a word on the package"
   [ "$lintian_status" -eq 0 ] || { cat "$scratch/lintian.txt"; fail "lintian exited with $lintian_status"; }
 else
   echo "SKIP lintian: not installed (scripts/setup.sh installs it)"
-  lintian_skipped=1
+  skipped=1
 fi
 
 rm -rf "$scratch"
 if [ "$failures" -eq 0 ]; then
   echo "the Debian package holds and needs what it should"
-  [ "$lintian_skipped" -eq 1 ] && exit 77
+  [ "$skipped" -eq 1 ] && exit 77
 fi
 exit "$failures"

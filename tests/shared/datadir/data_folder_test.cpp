@@ -44,6 +44,7 @@ std::vector<fs::path> g_probed;
 fs::path g_readOnly;        // the probe answers no for this folder only
 fs::path g_noAccess;        // writeAccess answers EACCES for this folder and below
 bool g_diskFull = false;    // freeBytes answers 0
+std::uintmax_t g_room = 1u << 30;  // what freeBytes answers otherwise
 
 bool Probe(const fs::path& folder) {
   g_probed.push_back(folder);
@@ -54,7 +55,7 @@ int Access(const fs::path& folder) {
   return !denied.empty() && f.compare(0, denied.size(), denied) == 0 ? EACCES : 0;
 }
 std::optional<std::uintmax_t> Room(const fs::path&) {
-  return g_diskFull ? std::optional<std::uintmax_t>(0) : std::optional<std::uintmax_t>(1u << 30);
+  return g_diskFull ? std::optional<std::uintmax_t>(0) : std::optional<std::uintmax_t>(g_room);
 }
 const FolderChecks kTestChecks{Probe, Access, Room};
 
@@ -74,6 +75,7 @@ public:
     g_readOnly.clear();
     g_noAccess.clear();
     g_diskFull = false;
+    g_room = 1u << 30;
   }
   void TearDown() override {
     std::error_code ec;
@@ -208,6 +210,15 @@ TEST_F(DataFolderTest, PlanAndChoiceAgreeInEveryLayout) {
        Where::User, "Permission denied", false},
       {"installed, a full disk", true, [](DataFolderTest&) { g_diskFull = true; }, Where::Delivered,
        "No space left on device", false},
+      // Room for the folders and a hall of fame (64 KiB), but not for the copy of the levels.
+      {"installed, no room for the copy of the levels", true, [](DataFolderTest&) { g_room = 64 * 1024 + 4; },
+       Where::Delivered, "No space left on device", false},
+      {"installed, the same room is enough beside the user's own levels", true,
+       [](DataFolderTest& t) {
+         Write(t.User() / "level.dat", "mine");
+         g_room = 64 * 1024 + 4;
+       },
+       Where::User, nullptr, false},
       {"installed, a full disk under the user's own levels", true,
        [](DataFolderTest& t) {
          Write(t.User() / "level.dat", "mine");
@@ -223,6 +234,7 @@ TEST_F(DataFolderTest, PlanAndChoiceAgreeInEveryLayout) {
     g_readOnly.clear();
     g_noAccess.clear();
     g_diskFull = false;
+    g_room = 1u << 30;
     fs::create_directories(build);
     Write(Delivered() / "level.dat", "delivered");
     c.prepare(*this);

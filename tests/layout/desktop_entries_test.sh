@@ -75,6 +75,30 @@ for command in gobbler-vortex mapsmith; do
   grep -q "^Usage: $command " <<<"$out" || fail "$command --help does not use the command's name: $out"
 done
 
+# --help names the folder the programs will really use, whatever the environment says.
+printf 'a file' >"$scratch/data-file"
+account=$(getent passwd "$(id -u)" | cut -d: -f6)
+# check_help WANT UNWANTED VAR=VALUE...: both commands' --help, in that environment, say WANT and
+# not UNWANTED (empty: anything goes).
+check_help() {
+  local want=$1 unwanted=$2 command out
+  shift 2
+  for command in gobbler-vortex mapsmith; do
+    out=$(env -u XDG_DATA_HOME -u HOME "$@" "$prefix/$games/$command" --help 2>&1) || fail "$command --help ($*) failed: $out"
+    grep -qF -- "$want" <<<"$out" || fail "$command --help with '$*' does not say '$want': $out"
+    [ -n "$unwanted" ] && grep -qF -- "$unwanted" <<<"$out" && fail "$command --help with '$*' says '$unwanted': $out"
+  done
+}
+check_help "cannot be saved" "$home/.local" XDG_DATA_HOME="$scratch/data-file" HOME="$home"
+check_help "$prefix/share/gobbler-vortex/game" "" XDG_DATA_HOME="$scratch/data-file" HOME="$home"
+check_help "$home/.local/share/gobbler-vortex/game" "relative/data" XDG_DATA_HOME=relative/data HOME="$home"
+check_help "${account:-/}" "//.local" XDG_DATA_HOME=
+XDG_DATA_HOME=$scratch/data-file HOME=$home|cannot be saved|$home/.local
+XDG_DATA_HOME=$scratch/data-file HOME=$home|$prefix/share/gobbler-vortex/game|
+XDG_DATA_HOME=relative/data HOME=$home|$home/.local/share/gobbler-vortex/game|relative/data
+XDG_DATA_HOME=|${account:-/}|//.local
+EOF
+
 rm -rf "$scratch"
 [ "$failures" -eq 0 ] && echo "desktop entries, icons, metainfo and commands: all checks pass"
 exit "$failures"

@@ -5,7 +5,7 @@
 //
 // The build lays out a portable program folder: the executables with gobbler/ beside them. The
 // install step puts the executables into one folder of the prefix and the data into another
-// (lib/gobbler-vortex/ and share/gobbler-vortex/ by default), and writes beside the executables
+// (libexec/gobbler-vortex/ and share/gobbler-vortex/ by default), and writes beside the executables
 // the file kInstallMarker, which says so and names the data folder. Its presence alone makes a
 // program an installed one: nothing is probed.
 

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
 #include <tuple>
 
 #include <cstdlib>
@@ -32,6 +33,12 @@ using gv::testing::ReadBytes;
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 bool Have(const char* tool) { return Shell(std::string("command -v ") + tool + " >/dev/null 2>&1"); }
+// xvfb-run looking for a free display from its own start: every other session on the machine that
+// starts at the usual 99 at the same moment could take the same one, so each starts elsewhere.
+std::string XvfbRun(const char* screen) {
+  std::random_device entropy;
+  return "xvfb-run -a -n " + std::to_string(200 + entropy() % 2000) + " -s '-screen 0 " + screen + "' ";
+}
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 constexpr uid_t kNobody = 65534;
@@ -150,7 +157,9 @@ protected:
     fs::permissions(runtime, fs::perms::owner_all);
     fs::create_directories(shots);
     if (asNobody) {
-      for (const fs::path& folder : {home, runtime, shots}) ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+      for (const fs::path& folder : {home, runtime, shots}) {
+        ASSERT_EQ(::chown(folder.c_str(), kNobody, kNogroup), 0);
+      }
       // A checkout in a folder only its owner may enter (a 0700 home) cannot be read by nobody:
       // say so plainly instead of failing on "Permission denied" somewhere in a script.
       if (!Shell(AsUser("test -r " + Quoted(scripts / "tests/e2e/unusable_home_session.sh") + " -a -w " + Quoted(shots)))) {
@@ -223,8 +232,10 @@ protected:
 
     const fs::path gameShots = shots / "game";
     fs::create_directories(gameShots);
-    if (asNobody) ASSERT_EQ(::chown(gameShots.c_str(), kNobody, kNogroup), 0);
-    const std::string game = AsUser("xvfb-run -a -s '-screen 0 1280x1024x24' bash " +
+    if (asNobody) {
+      ASSERT_EQ(::chown(gameShots.c_str(), kNobody, kNogroup), 0);
+    }
+    const std::string game = AsUser(XvfbRun("1280x1024x24") + "bash " +
                                     Quoted(Script("tests/game/qt/play_to_game_over.sh")) + " " +
                                     Quoted(Command("gobbler-vortex")) + " " + Quoted(gameShots) + " 'Read Only' > " +
                                     Quoted(shots / "game.log") + " 2>&1");
@@ -238,7 +249,7 @@ protected:
     EXPECT_EQ(std::vector<std::uint8_t>(high.begin(), high.begin() + 16), first);
 
     // The editor deletes a level of the same copy.
-    const std::string edit = AsUser("xvfb-run -a -s '-screen 0 1024x768x24' bash " +
+    const std::string edit = AsUser(XvfbRun("1024x768x24") + "bash " +
                                     Quoted(Script("tests/editor/mapsmith_xvfb_script.sh")) + " delete " +
                                     Quoted(Command("mapsmith")) + " " + Quoted(shots / "mapsmith.log") + " > " +
                                     Quoted(shots / "editor.log") + " 2>&1");
@@ -296,7 +307,9 @@ TEST_F(InstalledReadOnly, AnUnusableDataFolderIsExplainedAndChangesNothing) {
   gv::testing::WriteBytes(home, {'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'l', 'd', 'e', 'r'});
   const fs::path logs = shots / "unusable-home";
   fs::create_directories(logs);
-  if (asNobody) ASSERT_EQ(::chown(logs.c_str(), kNobody, kNogroup), 0);
+  if (asNobody) {
+    ASSERT_EQ(::chown(logs.c_str(), kNobody, kNogroup), 0);
+  }
 
   // --help says the same as the programs then do.
   for (const char* command : {"gobbler-vortex", "mapsmith"}) {
@@ -308,7 +321,7 @@ TEST_F(InstalledReadOnly, AnUnusableDataFolderIsExplainedAndChangesNothing) {
     EXPECT_NE(text.find(Delivered().string()), std::string::npos) << command << ": " << text;
   }
 
-  const std::string session = AsUser("xvfb-run -a -s '-screen 0 1024x768x24' bash " +
+  const std::string session = AsUser(XvfbRun("1024x768x24") + "bash " +
                                      Quoted(Script("tests/e2e/unusable_home_session.sh")) + " " +
                                      Quoted(Command("gobbler-vortex")) + " " + Quoted(Command("mapsmith")) + " " +
                                      Quoted(logs) + " > " + Quoted(logs / "session.log") + " 2>&1");

@@ -420,7 +420,7 @@ TEST_F(MainLoopTest, ATrialOfAnotherLevelFileStartsAtOnceAndLeavesTheHallOfFameA
       if (host.paused() && host.pauseSteps % 3 == 0) host.TogglePause();
       if (host.hallOfFames >= 1) host.Close();
     };
-    EXPECT_THROW(MainLoop(w, h, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2}), ProgramEnd);
+    EXPECT_THROW(MainLoop(w, h, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2, .highScoreFile = {}}), ProgramEnd);
     EXPECT_EQ(h.titles, 0) << "no wait at the title";
     EXPECT_EQ(w.session.level, 2) << "started at level 2 of the trial file, where the red ghost waits";
     EXPECT_GT(w.session.score, 0);
@@ -479,7 +479,7 @@ TEST_F(MainLoopTest, EveryPackKeepsItsOwnHallOfFameAndHighDatStaysAsItWas) {
     if (h.hallOfFames >= 2) h.Close();
   };
   Configure(/*lives*/ 0, /*bonusLifePoints*/ 1000);
-  EXPECT_THROW(MainLoop(world, host, m_dir.path(), RunOptions{.levelFile = packA, .highScoreFile = hallA}), ProgramEnd);
+  EXPECT_THROW(MainLoop(world, host, m_dir.path(), RunOptions{.levelFile = packA, .startingLevel = 0, .highScoreFile = hallA}), ProgramEnd);
 
   EXPECT_EQ(host.nameEntries, 2);
   EXPECT_TRUE(host.highScoreReports.empty());
@@ -527,7 +527,7 @@ TEST_F(MainLoopTest, OpeningAPackDuringAGameEndsItAndPlaysThePackFromItsFirstLev
   Configure(/*lives*/ 0, /*bonusLifePoints*/ 1000, /*startingLevel*/ 1);
   const fs::path trial = m_dir.path() / "trial.dat";
   testing::WriteLevelFile(trial, {Corridor(), Corridor(), Corridor()});
-  EXPECT_THROW(MainLoop(world, host, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2}), ProgramEnd);
+  EXPECT_THROW(MainLoop(world, host, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2, .highScoreFile = {}}), ProgramEnd);
   EXPECT_EQ(world.session.levelFile, pack);
   EXPECT_EQ(world.session.level, 1) << "the pack's first level, where the red ghost waits";
   EXPECT_EQ(world.settings.startingLevel, 1);

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick x11-utils
   libpulse-dev pulseaudio pulseaudio-utils
   fonts-lato fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev shared-mime-info xdg-utils libglib2.0-bin
   lintian devscripts man-db
 )
 

@@ -141,8 +141,12 @@ void LevelListView::drawPictures() {
   const int cell = LevelThumbnails::CellPixels(m_pictureRatio);
   const int count = std::min(topLevelItemCount(), static_cast<int>(m_levels.size()));
   for (int i = 0; i < count; ++i) {
-    topLevelItem(i)->setData(0, LevelNodeDelegate::kPictureRole,
-                             m_thumbnails->Draw(m_levels[static_cast<std::size_t>(i)], cell, m_pictureRatio));
+    QTreeWidgetItem* node = topLevelItem(i);
+    // Cleared first: a node keeps a new picture equal to its old one in every pixel, and QImage's
+    // equality does not look at the density (1 and 1.25 both draw 3 pixels a cell).
+    node->setData(0, LevelNodeDelegate::kPictureRole, QVariant());
+    node->setData(0, LevelNodeDelegate::kPictureRole,
+                  m_thumbnails->Draw(m_levels[static_cast<std::size_t>(i)], cell, m_pictureRatio));
   }
 }
 

@@ -383,3 +383,124 @@ TEST_F(LevelList, StartUpRemovesTheNewFileOfARunKilledJustBeforeItsRename) {
 
 }  // namespace
 }  // namespace gv
+
+namespace gv {
+namespace {
+
+// Opening another file: the list moves to it only when it can be read; the surface's origin is
+// forgotten for another file and kept for the same one; what was unsaved stays unsaved.
+TEST_F(LevelList, OpeningAnotherFileMovesTheListAndTheSurfaceKeepsItsWork) {
+  OpenFile({A, B, C});
+  const fs::path other = folder / "other.gvpack";
+  WriteBytes(other, LevelFileBytes({D}));
+  ASSERT_TRUE(list.LoadLevelToSurface(2).done);
+  ASSERT_EQ(history.originLevel(), 2);
+
+  struct Refused {
+    fs::path file;
+    const char* said;
+  };
+  WriteBytes(folder / "short.gvpack", std::vector<std::uint8_t>(40, 0));
+  for (const Refused& r : {Refused{folder / "missing.gvpack", "does not exist"},
+                           Refused{folder / "short.gvpack", "the header is incomplete"},
+                           Refused{folder.path(), "not a regular file"}}) {
+    SCOPED_TRACE(r.file.string());
+    const ListOutcome refused = list.OpenFile(r.file);
+    EXPECT_FALSE(refused.done);
+    EXPECT_FALSE(refused.listChanged);
+    EXPECT_NE(Said(refused).find(r.said), std::string::npos) << Said(refused);
+    EXPECT_NE(Said(refused).find("The list still shows " + file().string()), std::string::npos) << Said(refused);
+    EXPECT_EQ(list.file(), file());
+    EXPECT_EQ(list.names(), NamesOf({"A", "B", "C"}));
+    EXPECT_EQ(history.originLevel(), 2);
+  }
+
+  // The same file again (by another name): a fresh list, the same origin.
+  ASSERT_TRUE(list.OpenFile(folder / "." / "level.dat").done);
+  EXPECT_EQ(history.originLevel(), 2);
+
+  const ListOutcome opened = list.OpenFile(other);
+  EXPECT_TRUE(opened.done);
+  EXPECT_TRUE(opened.listChanged);
+  EXPECT_TRUE(opened.messages.empty()) << Said(opened);
+  EXPECT_EQ(list.names(), NamesOf({"D"}));
+  EXPECT_EQ(state.ListedLevelCount, 1);
+  EXPECT_EQ(state.WorkLevel, B) << "the surface keeps its level";
+  EXPECT_EQ(history.originLevel(), 0);
+  EXPECT_FALSE(history.isModified()) << "level 2 of the first file still holds it";
+  EXPECT_FALSE(list.SurfaceHasUnsavedWork());
+  // Undo of the Select in the other file: the origins of the history are gone with the file.
+  history.stack()->undo();
+  EXPECT_EQ(history.originLevel(), 0);
+}
+
+TEST_F(LevelList, CopyPasteAndTheWholePackCheckTheFileLikeEveryCommand) {
+  OpenFile({A, B, C});
+  EXPECT_FALSE(list.hasCopiedLevel());
+  EXPECT_FALSE(list.canPasteBelow(1));
+  EXPECT_FALSE(list.CopyLevel(0).done) << "nothing selected";
+  EXPECT_FALSE(list.CopyLevel(4).done) << "no such level";
+  ASSERT_TRUE(list.CopyLevel(3).done);
+  EXPECT_TRUE(list.canPasteBelow(1));
+  EXPECT_FALSE(list.canPasteBelow(0)) << "a list with levels pastes below the level selected";
+
+  // The surface came from level 2; a paste above it moves it to 3.
+  ASSERT_TRUE(list.LoadLevelToSurface(2).done);
+  const ListOutcome pasted = list.PasteLevelBelow(1);
+  EXPECT_TRUE(pasted.done);
+  EXPECT_EQ(pasted.select, 2);
+  EXPECT_EQ(ReadBytes(file()), LevelFileBytes({A, C, B, C}));
+  EXPECT_EQ(history.originLevel(), 3);
+
+  std::vector<LevelRecord> all;
+  ASSERT_TRUE(list.AllLevels(all).done);
+  EXPECT_EQ(all, (std::vector<LevelRecord>{A, C, B, C}));
+  const ListOutcome appended = list.AppendLevels({D, A});
+  EXPECT_TRUE(appended.done);
+  EXPECT_EQ(appended.select, 5);
+  EXPECT_EQ(ReadBytes(file()), LevelFileBytes({A, C, B, C, D, A}));
+  EXPECT_FALSE(list.AppendLevels({}).done) << "nothing to add";
+
+  // Another program changed the file: Copy, Paste and the whole pack refuse, say so and list it anew.
+  WriteBytes(file(), LevelFileBytes({D}));
+  const ListOutcome copy = list.CopyLevel(2);
+  EXPECT_FALSE(copy.done);
+  EXPECT_NE(Said(copy).find("Level 2 was not copied."), std::string::npos) << Said(copy);
+  EXPECT_EQ(list.names(), NamesOf({"D"}));
+  WriteBytes(file(), LevelFileBytes({A}));
+  const ListOutcome exported = list.AllLevels(all);
+  EXPECT_FALSE(exported.done);
+  EXPECT_NE(Said(exported).find("The levels were not exported."), std::string::npos) << Said(exported);
+  WriteBytes(file(), LevelFileBytes({B}));
+  EXPECT_FALSE(list.PasteLevelBelow(1).done);
+  EXPECT_EQ(ReadBytes(file()), LevelFileBytes({B}));
+  // A count beyond the records: the whole pack cannot be exported.
+  auto cut = LevelFileBytes({A, B});
+  cut[0] = 5;
+  WriteBytes(file(), cut);
+  ASSERT_TRUE(list.LoadLevelList().listChanged);
+  const ListOutcome shortPack = list.AllLevels(all);
+  EXPECT_FALSE(shortPack.done);
+  EXPECT_NE(Said(shortPack).find("level 3 is missing from the file"), std::string::npos) << Said(shortPack);
+}
+
+TEST_F(LevelList, ANewFileIsMadeAndListedAndAnExistingOneIsNeverReplaced) {
+  OpenFile({A});
+  const fs::path made = folder / "made.gvpack";
+  const ListOutcome created = list.NewFile(made);
+  EXPECT_TRUE(created.done);
+  EXPECT_EQ(list.file(), made);
+  EXPECT_TRUE(list.names().empty());
+  EXPECT_TRUE(list.canPasteBelow(0) == list.hasCopiedLevel());
+  const ListOutcome again = list.NewFile(file());
+  EXPECT_FALSE(again.done);
+  EXPECT_NE(Said(again).find("exists already"), std::string::npos) << Said(again);
+  EXPECT_EQ(ReadBytes(file()), LevelFileBytes({A}));
+  EXPECT_EQ(list.file(), made);
+  const ListOutcome nowhere = list.NewFile(folder / "no folder" / "x.gvpack");
+  EXPECT_FALSE(nowhere.done);
+  EXPECT_NE(Said(nowhere).find("No level file was made."), std::string::npos) << Said(nowhere);
+}
+
+}  // namespace
+}  // namespace gv

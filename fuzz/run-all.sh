@@ -13,7 +13,8 @@ for target in "$build"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   # The level texts start from the delivered ones, which no fuzzer would find alone in 45 seconds.
   seeds=()
-  [ "$name" = fuzz_level_text ] && seeds=("$(cd "$(dirname "$0")/.." && pwd)/assets/levels")
+  [ "$name" = fuzz_level_text ] || [ "$name" = fuzz_level_pack_text ] &&
+    seeds=("$(cd "$(dirname "$0")/.." && pwd)/assets/levels")
   echo "-- $name (${seconds} s, at most $runs inputs)"
   "$target" -runs="$runs" -max_total_time="$seconds" -max_len=20000 "$corpus" "${seeds[@]}" >"$build/fuzz/$name.log" 2>&1 || { status=1; tail -40 "$build/fuzz/$name.log"; }
 done

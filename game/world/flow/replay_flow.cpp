@@ -182,13 +182,17 @@ ReplayOutcome WatchReplay(World& world, Host& host, const Replay& replay) {
   return out;
 }
 
+ReplayOutcome PlayReplayWithoutWindow(World& world, Host& host, const Replay& replay) {
+  GameSettings ignored;
+  return PlayReplay(world, host, replay, 0, ignored);
+}
+
 ReplayOutcome VerifyReplay(const Replay& replay, const fs::path& levelFile) {
   World world;
   InitGameData(world, {});
   world.session.levelFile = levelFile;
   QuietHost quiet;
-  GameSettings ignored;
-  return PlayReplay(world, quiet, replay, 0, ignored);
+  return PlayReplayWithoutWindow(world, quiet, replay);
 }
 
 bool VerifyReplayFile(const fs::path& replayFile, const fs::path& levelFile, std::string& line) {

@@ -86,6 +86,10 @@ ReplayOutcome WatchReplay(World& world, Host& host, const Replay& replay);
 /// Plays a checked replay without a window, as fast as it runs.
 ReplayOutcome VerifyReplay(const Replay& replay, const std::filesystem::path& levelFile);
 
+/// The same on `world` (fresh from InitGameData, its level file set) through `host`, a host that
+/// shows nothing and never waits (one that watches what the game does, for tests and tools).
+ReplayOutcome PlayReplayWithoutWindow(World& world, Host& host, const Replay& replay);
+
 /// What --verify-replay prints: "score S level L ticks T" (the score as the game shows it) for a
 /// replay that reproduces its game, else the reason it does not. True when it does.
 bool VerifyReplayFile(const std::filesystem::path& replayFile, const std::filesystem::path& levelFile, std::string& line);

@@ -16,8 +16,9 @@ namespace {
 // The hall of fame draws place i's line with its top at kFirstLineTop + kLineStep * i.
 constexpr int kFirstLineTop = 40;
 constexpr int kLineStep = 32;
-// A place's band begins this far above its line's top, so that the bands meet halfway between lines.
-constexpr int kBandAbove = 8;
+// A place's band begins a little above its line's top: the text's descenders reach almost down to
+// the next line.
+constexpr int kBandAbove = 2;
 
 }  // namespace
 

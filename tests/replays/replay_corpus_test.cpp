@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 
 #include "game/world/flow/replay_flow.h"
 #include "game/world/replay/level_hash.h"
 #include "game/world/replay/replay_store.h"
+#include "shared/levelfile/level_file.h"
 #include "tools/replaycorpus/replay_corpus.h"
 
 namespace gv {
@@ -90,6 +93,54 @@ TEST(ReplayCorpus, StartsFromEveryLevelTakesEveryItemAndEatsEveryGhost) {
   ASSERT_GT(levelCount, 0);
   for (int level = 1; level <= levelCount; ++level) EXPECT_EQ(starts.count(level), 1u) << "no replay starts at level " << level;
   EXPECT_TRUE(covered.complete()) << "never shown: " << covered.Missing();
+}
+
+// The shortest game of the corpus, recorded again by the automated player: the same replay, so the
+// corpus is what the recording command makes of today's levels and rules.
+TEST(ReplayCorpus, RecordingAGameAgainGivesTheSameReplay) {
+  const std::vector<ReplayListing> kept = ListReplays(kCorpus);
+  ASSERT_FALSE(kept.empty());
+  const auto shortest = std::min_element(kept.begin(), kept.end(), [](const ReplayListing& a, const ReplayListing& b) {
+    return a.reading.replay.result.ticks < b.reading.replay.result.ticks;
+  });
+  ASSERT_TRUE(shortest->reading.ok());
+  if (shortest->reading.replay.levelFileHash != DeliveredHash()) GTEST_FAIL() << RecordAgain();
+  const std::string name = shortest->file.stem().string();
+  const FileResult<LevelFileHeader> header = ReadLevelHeader(kLevels);
+  ASSERT_TRUE(header.ok()) << header.status.Message();
+  const int count = header.value.levelCount;
+  std::optional<corpus::GameSpec> spec;
+  for (const corpus::GameSpec& s : corpus::CorpusGames(count)) {
+    if (s.name == name) spec = s;
+  }
+  for (int attempt = 1; attempt <= 99 && !spec; ++attempt) {
+    if (corpus::CoverageGame(attempt, count).name == name) spec = corpus::CoverageGame(attempt, count);
+  }
+  ASSERT_TRUE(spec.has_value()) << name << " is no game of the recording command";
+  const corpus::RecordedGame again = corpus::RecordGame(kLevels, *spec);
+  ASSERT_TRUE(again.problem.empty()) << again.problem;
+  EXPECT_TRUE(again.replay == shortest->reading.replay) << shortest->file << ": " << RecordAgain();
+}
+
+// A game that showed a fault plays to its end under today's rules, past what it recorded.
+TEST(ReplayCorpus, AFaultsReplayPlaysToTheEndOfItsGame) {
+  const std::vector<ReplayListing> kept = ListReplays(kCorpus);
+  ASSERT_FALSE(kept.empty());
+  const Replay& whole = kept.front().reading.replay;
+  if (whole.levelFileHash != DeliveredHash()) GTEST_FAIL() << RecordAgain();
+  const std::string recorded = "score " + std::to_string(10LL * whole.result.score) + " level " +
+                               std::to_string(whole.result.level) + " ticks " + std::to_string(whole.result.ticks);
+  EXPECT_EQ(corpus::PlayedToTheEnd(whole, kLevels), recorded) << "a whole game ends where it ended";
+
+  // Its inputs cut after the first quarter, and its result forgotten: it plays on without keys.
+  Replay cut = whole;
+  cut.result.ticks /= 4;
+  std::erase_if(cut.events, [&cut](const ReplayEvent& e) { return e.at.tick > cut.result.ticks; });
+  const std::string line = corpus::PlayedToTheEnd(cut, kLevels);
+  ASSERT_EQ(line.rfind("score ", 0), 0u) << line;
+  EXPECT_GT(std::stoul(line.substr(line.rfind(' ') + 1)), cut.result.ticks) << line;
+
+  EXPECT_NE(corpus::PlayedToTheEnd(whole, kCorpus / "expected.txt").find("other levels"), std::string::npos);
 }
 
 class RecordedReplay : public ::testing::TestWithParam<corpus::Expectation> {};

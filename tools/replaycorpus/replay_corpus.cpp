@@ -190,6 +190,23 @@ void CoverageWatch::Observe(const World& world, const SoundCues& cues) {
   for (std::size_t g = 0; g < 4; ++g) m_wasSick[g] = world.ghosts[g].sick;
 }
 
+std::vector<GameSpec> CorpusGames(int levelCount) {
+  std::vector<GameSpec> specs;
+  for (int level = 1; level <= levelCount; ++level) {
+    specs.push_back({.name = "level-" + TwoDigits(level), .startingLevel = static_cast<std::int16_t>(level), .lives = 0,
+                     .seed = static_cast<std::uint32_t>(level)});
+  }
+  specs.push_back({.name = "restart-mid-life", .startingLevel = 1, .lives = 1, .seed = 101, .restartAtTick = 400});
+  specs.push_back({.name = "configured-while-paused", .startingLevel = static_cast<std::int16_t>(std::min(2, levelCount)),
+                   .lives = 2, .seed = 102, .configureInSecondPause = true});
+  return specs;
+}
+
+GameSpec CoverageGame(int attempt, int levelCount) {
+  return {.name = "more-" + TwoDigits(attempt), .startingLevel = static_cast<std::int16_t>(1 + (attempt - 1) % levelCount),
+          .lives = 3, .seed = static_cast<std::uint32_t>(1000 + attempt)};
+}
+
 RecordedGame RecordGame(const fs::path& levelFile, const GameSpec& spec) {
   RecordedGame game;
   game.spec = spec;
@@ -241,14 +258,7 @@ std::vector<RecordedGame> RecordCorpus(const fs::path& levelFile, const fs::path
     return games;
   }
 
-  std::vector<GameSpec> specs;
-  for (int level = 1; level <= count; ++level) {
-    specs.push_back({.name = "level-" + TwoDigits(level), .startingLevel = static_cast<std::int16_t>(level), .lives = 0,
-                     .seed = static_cast<std::uint32_t>(level)});
-  }
-  specs.push_back({.name = "restart-mid-life", .startingLevel = 1, .lives = 1, .seed = 101, .restartAtTick = 400});
-  specs.push_back({.name = "configured-while-paused", .startingLevel = std::min<std::int16_t>(2, static_cast<std::int16_t>(count)),
-                   .lives = 2, .seed = 102, .configureInSecondPause = true});
+  const std::vector<GameSpec> specs = CorpusGames(count);
 
   const auto has = [](const Replay& r, ReplayInput input) {
     return std::any_of(r.events.begin(), r.events.end(), [input](const ReplayEvent& e) { return e.input == input; });
@@ -270,8 +280,7 @@ std::vector<RecordedGame> RecordCorpus(const fs::path& levelFile, const fs::path
     games.push_back(std::move(game));
   }
   for (int attempt = 1; attempt <= kCoverageAttempts && !covered.complete(); ++attempt) {
-    const GameSpec spec{.name = "more-" + TwoDigits(attempt), .startingLevel = static_cast<std::int16_t>(1 + (attempt - 1) % count),
-                        .lives = 3, .seed = static_cast<std::uint32_t>(1000 + attempt)};
+    const GameSpec spec = CoverageGame(attempt, count);
     RecordedGame game = RecordGame(levelFile, spec);
     if (!game.problem.empty()) continue;
     Coverage with = covered;

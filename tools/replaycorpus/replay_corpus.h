@@ -57,6 +57,12 @@ struct GameSpec {
   bool configureInSecondPause = false; // Game Configuration while the second life waits paused
 };
 
+/// The games every corpus holds for a file of `levelCount` levels: one from each level, a restart in
+/// the middle of a life, Game Configuration while paused.
+std::vector<GameSpec> CorpusGames(int levelCount);
+/// The game tried in the `attempt`th search for the items and ghosts those missed.
+GameSpec CoverageGame(int attempt, int levelCount);
+
 /// A game recorded.
 struct RecordedGame {
   GameSpec spec;

@@ -103,6 +103,9 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
     const std::filesystem::path file = std::filesystem::absolute(std::filesystem::path(QFile::encodeName(given).toStdString()), ec);
     if (ec) return Stop(2, QStringLiteral("--%1: %2 cannot be used: %3").arg(name, given, QString::fromStdString(ec.message())));
     if (option == &replay) {
+      // Refused here, as a level file is, before any window opens.
+      const ReplayToPlay toPlay = ReadReplayToPlay(file, played);
+      if (!toPlay.problem.ok()) return Stop(1, QStringLiteral("--replay: %1").arg(QString::fromStdString(toPlay.problem.message)));
       result.options.replayFile = file;
       continue;
     }

@@ -110,9 +110,19 @@ TEST_F(GameCommandLineTest, AReplayIsWatchedOrVerifiedOnTheLevelsAGameWouldPlay)
   const GameCommandLine damaged = Parse({"--verify-replay", In("damaged.gvr")});
   EXPECT_EQ(damaged.exitCode, 1);
   EXPECT_TRUE(damaged.error.contains(QLatin1String("is damaged: its check does not match"))) << damaged.error.toStdString();
+  // --replay refuses what it cannot play before any window opens.
+  for (const QStringList& args : {QStringList{"--replay", In("damaged.gvr")},
+                                  QStringList{"--level-file", In("two.dat"), "--replay", QString::fromStdString(replay.string())},
+                                  QStringList{"--replay", In("missing.gvr")}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const GameCommandLine refused = Parse(args);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.error.startsWith(QLatin1String("Gobbler: --replay: "))) << refused.error.toStdString();
+  }
 
   for (const QStringList& args : {QStringList{"--replay", In("a.gvr"), "--verify-replay", In("a.gvr")},
-                                  QStringList{"--replay", In("a.gvr"), "--level", "2"}, QStringList{"--verify-replay="}}) {
+                                  QStringList{"--replay", In("a.gvr"), "--level", "2"}, QStringList{"--verify-replay="},
+                                  QStringList{"--replay="}}) {
     SCOPED_TRACE(args.join(' ').toStdString());
     const GameCommandLine refused = Parse(args);
     EXPECT_EQ(refused.exitCode, 2);

@@ -163,6 +163,9 @@ ReplayOutcome WatchReplay(World& world, Host& host, const Replay& replay) {
   const World before = world;
   world.session.leaveReplayRequested = false;
   host.SetMenuState(MenuState::Watching);
+  // A pause checked at the hall of fame (Game Configuration, About) would hold the replay's first
+  // pause until F3: the replay starts as its game did.
+  host.SetPaused(false);
   GameSettings playerSettings = world.settings;
   ReplayOutcome out = PlayReplay(world, host, replay, ReplayPlayback::kMaxShownPauseSteps, playerSettings);
 

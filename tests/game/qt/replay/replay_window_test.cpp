@@ -228,8 +228,11 @@ TEST_F(ReplayWindowFixture, ARecordedGamePlaysInTheWindowFasterWhenAskedAndTheTi
   script.setInterval(5);
   QObject::connect(&script, &QTimer::timeout, window.get(), [&] {
     switch (stage) {
-      case 0:  // the title: Game > Watch Replay..., Watch
+      case 0:  // the title: Game Configuration (which checks Pause) and Cancel, Game > Watch Replay..., Watch
         if (host->presenter().screen() != ScreenKind::Title) return;
+        Action("Game_Configuration")->trigger();
+        window->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+        EXPECT_TRUE(Action("PauseGame")->isChecked());
         Action("WatchReplay")->trigger();
         window->findChild<QPushButton*>(QStringLiteral("btnWatch"))->click();
         ticksBefore = host->ticksRun();
@@ -243,7 +246,7 @@ TEST_F(ReplayWindowFixture, ARecordedGamePlaysInTheWindowFasterWhenAskedAndTheTi
         QTest::keyClick(window->arena(), Qt::Key_4);
         stage = 2;
         return;
-      case 2:  // played to its end, and the title again
+      case 2:  // played to its end (no F3 needed for the recorded pause), and the title again
         if (host->menuState() != MenuState::Title) return;
         EXPECT_EQ(host->ticksRun() - ticksBefore, static_cast<std::int64_t>(recorded.value.replay.result.ticks));
         EXPECT_EQ(Child<QLabel>("ScorePanel")->text(), QStringLiteral("10")) << "the replay's last score";

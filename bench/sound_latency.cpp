@@ -21,7 +21,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/qt/sound/pulse_sound_output.h"
+#include "game/sound/pulse_sound_output.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "game/qt/sound/game_sound.h"
+#include "game/sound/game_sound.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "game/qt/sound/game_sounds.h"
+#include "game/sound/game_sounds.h"
 
 namespace gv::sound {
 

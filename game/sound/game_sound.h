@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "game/qt/sound/pulse_sound_output.h"
-#include "game/qt/sound/sound_board.h"
+#include "game/sound/pulse_sound_output.h"
+#include "game/sound/sound_board.h"
 #include "game/world/flow/host.h"
 #include "game/world/state/sound_cues.h"
 

@@ -1,4 +1,4 @@
-#include "game/qt/sound/pulse_sound_output.h"
+#include "game/sound/pulse_sound_output.h"
 
 #include <algorithm>
 #include <fstream>

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "game/qt/sound/sound_mixer.h"
-#include "game/qt/sound/sound_output.h"
+#include "game/sound/sound_mixer.h"
+#include "game/sound/sound_output.h"
 
 namespace gv::sound {
 

@@ -1,10 +1,10 @@
-#include "game/qt/sound/sound_mixer.h"
+#include "game/sound/sound_mixer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 
 namespace gv::sound {
 

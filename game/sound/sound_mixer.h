@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 
 namespace gv::sound {
 

@@ -14,7 +14,7 @@
 #include "game/world/flow/host.h"
 #include "game/world/state/geometry.h"
 #include "game/world/state/world.h"
-#include "game/qt/sound/game_sound.h"
+#include "game/sound/game_sound.h"
 
 class QImage;
 class QLabel;

@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <QStringList>
 
-#include "game/qt/sound/game_sounds.h"
-#include "game/qt/sound/pulse_sound_output.h"
-#include "game/qt/sound/sound_board.h"
+#include "game/sound/game_sounds.h"
+#include "game/sound/pulse_sound_output.h"
+#include "game/sound/sound_board.h"
 
 namespace gv::sound {
 namespace {

@@ -8,7 +8,7 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
-. "$here/../../../../scripts/private_pulse.sh"
+. "$here/../../../scripts/private_pulse.sh"
 start_private_pulse "$work" || { echo "SKIPPED: $pulse_failure"; exit 77; }
 trap stop_private_pulse EXIT
 GV_TEST_PULSE_MONITOR=gvtest.monitor GV_TEST_PULSE_PID=$pulse_pid "$program"

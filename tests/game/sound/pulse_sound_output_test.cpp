@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/qt/sound/pulse_sound_output.h"
+#include "game/sound/pulse_sound_output.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace gv::sound {

@@ -18,7 +18,7 @@ if [ "${GV_SOUND_SESSION:-}" = "" ]; then
   done
   rm -rf "$work"
   mkdir -p "$work"
-  . "$here/../../../../scripts/private_pulse.sh"
+  . "$here/../../../scripts/private_pulse.sh"
   start_private_pulse "$work" || skip "$pulse_failure"
   trap stop_private_pulse EXIT
   status=0
@@ -29,7 +29,7 @@ if [ "${GV_SOUND_SESSION:-}" = "" ]; then
 fi
 
 # Inside the X server: one case.
-. "$here/../x_session.sh"
+. "$here/../qt/x_session.sh"
 case=$GV_SOUND_SESSION
 raw="$work/$case.raw"
 "$program" >"$work/$case-program.log" 2>&1 &

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <map>
 
-#include "game/qt/sound/game_sounds.h"
-#include "game/qt/sound/sound_board.h"
+#include "game/sound/game_sounds.h"
+#include "game/sound/sound_board.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace gv::sound {

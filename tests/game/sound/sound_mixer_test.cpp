@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/qt/sound/sound_mixer.h"
+#include "game/sound/sound_mixer.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace gv::sound {

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "game/sound/pulse_sound_output.h"
+#include "game/sound/sound_mixer.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace {

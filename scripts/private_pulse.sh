@@ -21,7 +21,8 @@ start_private_pulse() {
     --log-target=stderr >"$folder/pulseaudio.log" 2>&1 &
   pulse_pid=$!
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-  for _ in $(seq 50); do
+  # Patient: a loaded machine may take seconds to start it.
+  for _ in $(seq 200); do
     pactl info >/dev/null 2>&1 && break
     kill -0 "$pulse_pid" 2>/dev/null || break
     sleep 0.1

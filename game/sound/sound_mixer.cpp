@@ -27,6 +27,10 @@ void SoundMixer::Stop(const std::string& name) {
   if (const auto it = m_voices.find(name); it != m_voices.end()) it->second.playing = false;
 }
 
+void SoundMixer::StopAll() {
+  for (auto& [name, v] : m_voices) v.playing = false;
+}
+
 void SoundMixer::SetVolume(const std::string& name, double volume) {
   if (const auto it = m_voices.find(name); it != m_voices.end())
     it->second.volume = static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * 256));

@@ -32,6 +32,7 @@ stop_servers() {
       pulseaudio|pacat) kill "$pid" 2>/dev/null ;;
     esac
   done
+  rm -rf "$pulse_runtime"
 }
 trap stop_servers EXIT
 GV_TEST_PULSE_MONITOR=gvtest.monitor GV_TEST_PULSE_SESSION="$here/pulse_session.sh" GV_TEST_PULSE_WORK="$work" \

@@ -35,5 +35,19 @@ stop_servers() {
   rm -rf "$pulse_runtime"
 }
 trap stop_servers EXIT
+first_pid=$pulse_pid
 GV_TEST_PULSE_MONITOR=gvtest.monitor GV_TEST_PULSE_SESSION="$here/pulse_session.sh" GV_TEST_PULSE_WORK="$work" \
   "$program"
+status=$?
+if [ $status -ne 0 ]; then
+  # What became of the server, for a failure that its end explains.
+  if kill -0 "$first_pid" 2>/dev/null; then
+    echo "the first sound server still runs"
+  else
+    wait "$first_pid" 2>/dev/null
+    echo "the first sound server ended with status $? (137: killed by a test)"
+  fi
+  [ -S "$pulse_runtime/pulse/native" ] || echo "no server socket at $pulse_runtime/pulse/native"
+  tail -n 5 "$work/pulseaudio.log"
+fi
+exit $status

@@ -14,14 +14,22 @@ start_private_pulse() {
   for tool in pulseaudio pactl parec; do
     command -v "$tool" >/dev/null 2>&1 || { pulse_failure="$tool is not installed (scripts/setup.sh installs it)"; return 1; }
   done
-  # The server's socket lies in the runtime folder, and a socket's address holds 108 bytes at
-  # most: below FOLDER, wherever the checkout lies, it may not fit. So a short one below /tmp,
-  # named in FOLDER/runtime.path for a start at the same address.
+  # The server's socket lies in the runtime folder. Below FOLDER where its address fits (a socket's
+  # holds 108 bytes, and PULSE_SERVER takes no blank); else, wherever the checkout lies, in a short
+  # one of its own below /tmp. Its name is kept in FOLDER/runtime.path for a start at the same
+  # address.
+  mkdir -p "$folder"
   pulse_runtime=""
   [ -s "$folder/runtime.path" ] && pulse_runtime=$(cat "$folder/runtime.path")
   if [ -z "$pulse_runtime" ] || [ ! -d "$pulse_runtime" ]; then
-    mkdir -p "$folder"
-    pulse_runtime=$(mktemp -d /tmp/gv-pulse.XXXXXX) || { pulse_failure="no runtime folder can be made in /tmp"; return 1; }
+    local below
+    below=$(cd "$folder" && pwd)/runtime
+    if [ ${#below} -le 80 ] && [[ "$below" =~ ^[A-Za-z0-9._/-]+$ ]]; then
+      pulse_runtime=$below
+      mkdir -p "$pulse_runtime"
+    else
+      pulse_runtime=$(mktemp -d /tmp/gv-pulse.XXXXXX) || { pulse_failure="no runtime folder can be made in /tmp"; return 1; }
+    fi
     printf '%s\n' "$pulse_runtime" >"$folder/runtime.path"
   fi
   export XDG_RUNTIME_DIR="$pulse_runtime" HOME="$folder/home"

@@ -6,6 +6,7 @@
 
 #include "game/qt/level_pack.h"
 #include "shared/datadir/pack_files.h"
+#include "game/world/flow/replay_flow.h"
 #include "shared/levelfile/game_refusals.h"
 #include "shared/levelfile/level_file.h"
 
@@ -54,7 +55,13 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
   const QCommandLineOption level(QStringLiteral("level"),
                                  QStringLiteral("Starts the game at level <n> (1 is the first level of the file)."),
                                  QStringLiteral("n"));
-  parser.addOptions({help, version, levelFile, level});
+  const QCommandLineOption replay(QStringLiteral("replay"), QStringLiteral("Watches the replay <file>."),
+                                  QStringLiteral("file"));
+  const QCommandLineOption verifyReplay(QStringLiteral("verify-replay"),
+                                        QStringLiteral("Plays the replay <file> without a window and prints "
+                                                       "\"score S level L ticks T\", or why it cannot."),
+                                        QStringLiteral("file"));
+  parser.addOptions({help, version, levelFile, level, replay, verifyReplay});
   parser.addPositionalArgument(QStringLiteral("file"),
                                QStringLiteral("A level pack to play from its first level (or from --level), with a "
                                               "hall of fame of its own (the game's level.dat keeps High.dat)."),
@@ -82,6 +89,10 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
   if (files.size() > 1) return Stop(2, QStringLiteral("unexpected argument '%1'").arg(files.at(1)));
   if (!files.isEmpty() && parser.isSet(levelFile))
     return Stop(2, QStringLiteral("give a level file either as FILE or with --level-file, not both"));
+
+  const bool replaying = parser.isSet(replay) || parser.isSet(verifyReplay);
+  if (parser.isSet(replay) && parser.isSet(verifyReplay)) return Stop(2, QStringLiteral("--replay and --verify-replay exclude each other"));
+  if (replaying && parser.isSet(level)) return Stop(2, QStringLiteral("--level cannot be used with a replay, which names its own"));
 
   std::filesystem::path played = defaultLevelFile;
   if (!files.isEmpty()) {
@@ -130,6 +141,31 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
         return Stop(1, QStringLiteral("--level %1: %2").arg(n).arg(QString::fromStdString(record.status.Message())));
     }
     result.options.startingLevel = static_cast<std::int16_t>(n);
+  }
+  for (const QCommandLineOption* option : {&replay, &verifyReplay}) {
+    if (!parser.isSet(*option)) continue;
+    const QString given = parser.value(*option);
+    const QString name = option->names().front();
+    if (given.isEmpty()) return Stop(2, QStringLiteral("--%1 needs the name of a replay file").arg(name));
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(std::filesystem::path(QFile::encodeName(given).toStdString()), ec);
+    if (ec) return Stop(2, QStringLiteral("--%1: %2 cannot be used: %3").arg(name, given, QString::fromStdString(ec.message())));
+    if (option == &replay) {
+      // Refused here, as a level file is, before any window opens.
+      const ReplayToPlay toPlay = ReadReplayToPlay(file, played);
+      if (!toPlay.problem.ok()) return Stop(1, QStringLiteral("--replay: %1").arg(QString::fromStdString(toPlay.problem.message)));
+      result.options.replayFile = file;
+      continue;
+    }
+    // Played at once, on the level file a game would play; nothing is written.
+    std::string line;
+    const bool reproduced = VerifyReplayFile(file, played, line);
+    result.exitCode = reproduced ? 0 : 1;
+    if (reproduced) {
+      result.output = QString::fromStdString(line) + QLatin1Char('\n');
+    } else {
+      result.error = QStringLiteral("%1: %2\n").arg(program, QString::fromStdString(line));
+    }
   }
   return result;
 }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "game/world/highscores/high_score_file.h"
+#include "game/world/replay/replay_store.h"
 #include "game/world/rules/gobbler_moves.h"
 #include "shared/datadir/pack_files.h"
 #include "shared/levelfile/atomic_file.h"
@@ -420,7 +421,10 @@ TEST_F(MainLoopTest, ATrialOfAnotherLevelFileStartsAtOnceAndLeavesTheHallOfFameA
       if (host.paused() && host.pauseSteps % 3 == 0) host.TogglePause();
       if (host.hallOfFames >= 1) host.Close();
     };
-    EXPECT_THROW(MainLoop(w, h, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2, .highScoreFile = {}}), ProgramEnd);
+    RunOptions options;
+    options.levelFile = trial;
+    options.startingLevel = 2;
+    EXPECT_THROW(MainLoop(w, h, m_dir.path(), options), ProgramEnd);
     EXPECT_EQ(h.titles, 0) << "no wait at the title";
     EXPECT_EQ(w.session.level, 2) << "started at level 2 of the trial file, where the red ghost waits";
     EXPECT_GT(w.session.score, 0);
@@ -432,6 +436,7 @@ TEST_F(MainLoopTest, ATrialOfAnotherLevelFileStartsAtOnceAndLeavesTheHallOfFameA
     } else {
       EXPECT_FALSE(fs::exists(DataFolder() / "High.dat")) << "not even created";
     }
+    EXPECT_FALSE(fs::exists(DataFolder() / "replays")) << "no replay of a trial is kept";
   }
 }
 
@@ -479,7 +484,10 @@ TEST_F(MainLoopTest, EveryPackKeepsItsOwnHallOfFameAndHighDatStaysAsItWas) {
     if (h.hallOfFames >= 2) h.Close();
   };
   Configure(/*lives*/ 0, /*bonusLifePoints*/ 1000);
-  EXPECT_THROW(MainLoop(world, host, m_dir.path(), RunOptions{.levelFile = packA, .startingLevel = 0, .highScoreFile = hallA}), ProgramEnd);
+  RunOptions options;
+  options.levelFile = packA;
+  options.highScoreFile = hallA;
+  EXPECT_THROW(MainLoop(world, host, m_dir.path(), options), ProgramEnd);
 
   EXPECT_EQ(host.nameEntries, 2);
   EXPECT_TRUE(host.highScoreReports.empty());
@@ -500,6 +508,25 @@ TEST_F(MainLoopTest, EveryPackKeepsItsOwnHallOfFameAndHighDatStaysAsItWas) {
   EXPECT_EQ(host.lastHallOfFame, b) << "the hall of fame shown is the pack's own";
   EXPECT_EQ(HighDat(), highDat) << "High.dat belongs to the data folder's level.dat alone";
   EXPECT_EQ(ReadWholeFile(DataFolder() / "level.dat").value, testing::LevelFileBytes({Corridor()}));
+
+  // Each game's replay is kept with its pack's hall of fame, named after the pack, and found by
+  // the place it took; the replays of level.dat's own hall of fame are not among them.
+  for (const auto& [hall, name, score] : {std::tuple{hallA, "Ann", 2}, std::tuple{hallB, "Bob", 4}}) {
+    SCOPED_TRACE(name);
+    GameSession session;
+    session.dataFolder = DataFolder();
+    session.highScoreFile = hall;
+    const fs::path folder = ReplayFolder(session);
+    EXPECT_EQ(folder, ReplayFolder(DataFolder()) / hall.stem());
+    const std::vector<ReplayListing> listings = ListReplays(folder);
+    ASSERT_EQ(listings.size(), 1u);
+    const Replay& replay = listings[0].reading.replay;
+    EXPECT_EQ(replay.pack, "spring");
+    EXPECT_EQ(replay.result.score, score);
+    EXPECT_TRUE(replay.inHallOfFame);
+    EXPECT_EQ(ReplaysOfPlaces(listings, table(hall))[0], std::optional<std::size_t>(0));
+  }
+  EXPECT_TRUE(ListReplays(ReplayFolder(DataFolder())).empty());
 }
 
 // Game > Open Level File during a trial (Test Play's game): the player ends the game in progress,
@@ -527,7 +554,10 @@ TEST_F(MainLoopTest, OpeningAPackDuringAGameEndsItAndPlaysThePackFromItsFirstLev
   Configure(/*lives*/ 0, /*bonusLifePoints*/ 1000, /*startingLevel*/ 1);
   const fs::path trial = m_dir.path() / "trial.dat";
   testing::WriteLevelFile(trial, {Corridor(), Corridor(), Corridor()});
-  EXPECT_THROW(MainLoop(world, host, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2, .highScoreFile = {}}), ProgramEnd);
+  RunOptions options;
+  options.levelFile = trial;
+  options.startingLevel = 2;
+  EXPECT_THROW(MainLoop(world, host, m_dir.path(), options), ProgramEnd);
   EXPECT_EQ(world.session.levelFile, pack);
   EXPECT_EQ(world.session.level, 1) << "the pack's first level, where the red ghost waits";
   EXPECT_EQ(world.settings.startingLevel, 1);
@@ -535,6 +565,10 @@ TEST_F(MainLoopTest, OpeningAPackDuringAGameEndsItAndPlaysThePackFromItsFirstLev
   EXPECT_EQ(host.nameEntries, 1) << "a pack's game is a full game";
   EXPECT_TRUE(fs::exists(hall));
   EXPECT_FALSE(fs::exists(DataFolder() / "High.dat"));
+  // The trial's game left no replay; the pack's is kept with its hall of fame.
+  ASSERT_EQ(ListReplays(ReplayFolder(world.session)).size(), 1u);
+  EXPECT_EQ(ListReplays(ReplayFolder(world.session))[0].reading.replay.pack, "pack");
+  EXPECT_TRUE(ListReplays(ReplayFolder(DataFolder())).empty());
 }
 
 }  // namespace

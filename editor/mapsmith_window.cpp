@@ -242,6 +242,7 @@ std::optional<QString> frmMapsmith::Start() {
     return PictureProblem(error);
   }
   show();
+  m_status->fixSizes();
   m_list.setFile(m_state.LevelFile());
   showOutcome(m_list.Open());
   LoadLevelToSurface(0);

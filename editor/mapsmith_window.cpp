@@ -10,6 +10,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -26,6 +27,7 @@
 #include "editor/level_surface.h"
 #include "editor/property_values.h"
 #include "editor/status_panels.h"
+#include "editor/window_places.h"
 
 namespace gv {
 namespace {
@@ -391,11 +393,23 @@ void frmMapsmith::bringUp(QWidget* window) {
   window->activateWindow();
 }
 
+void frmMapsmith::placeBeside(QWidget* tool) {
+  std::vector<QRect> taken;
+  for (QWidget* other : toolWindows()) {
+    if (other && other != tool && other->isVisible()) taken.push_back(other->frameGeometry());
+  }
+  // Before its first showing a window's frame is not known; the main window's is the best guess.
+  tool->adjustSize();
+  const QSize frame = tool->size() + (frameGeometry().size() - size());
+  tool->move(ToolWindowPlace(frameGeometry(), frame, taken, screen()->availableGeometry()));
+}
+
 template <class Window>
 void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
   if (!window) {
     window = new Window(m_state, m_history, this);
     window->useEditActions({editUndo, editRedo});
+    placeBeside(window);
     if constexpr (std::is_same_v<Window, LevelProp>) {
       // A name too long for its field changes nothing stored, but the check has to say so.
       connect(window, &LevelProp::nameTyped, &m_check, &LevelCheckController::refresh);
@@ -410,6 +424,7 @@ void frmMapsmith::openSchemes() {
     SchemeWindowHost host{[this] { return RefreshToolbarImages(); }, [this](int k) { return ToolPicture(k); }};
     m_schemeWindow = new frmMapsmithSchemes(m_state, m_history, std::move(host), m_dialogs, this);
     m_schemeWindow->addActions({editUndo, editRedo});
+    placeBeside(m_schemeWindow);
   }
   bringUp(m_schemeWindow);
 }
@@ -425,9 +440,7 @@ void frmMapsmith::openCheckLevel() {
       m_check.detach();
     });
     m_check.attach(m_checkPanel);
-    // Beside the main window, so that the surface and its marks stay in view.
-    m_checkPanel->adjustSize();
-    m_checkPanel->move(frameGeometry().topRight() + QPoint(8, 0));
+    placeBeside(m_checkPanel);
   }
   bringUp(m_checkPanel);
 }

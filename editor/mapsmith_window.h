@@ -127,6 +127,9 @@ private:
   void openCheckLevel();
   // Shows a tool window in front, ready for the keyboard.
   static void bringUp(QWidget* window);
+  // Places a tool window beside this one, where no other tool window is, before it first opens, so
+  // that the surface stays in view.
+  void placeBeside(QWidget* tool);
   std::array<PropertyWindow*, 4> propertyWindows() const;
   // The property windows, the scheme window and the check window (null where closed).
   std::array<QWidget*, 6> toolWindows() const;

@@ -63,8 +63,11 @@ QRect LevelSurface::PixelsOf(const QRect& cells) {
 
 void LevelSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // Only what needs it: a painted cell repaints that cell, not the board.
+  for (const QRect& part : event->region()) {
+    DrawEditorSurface(painter, m_state.WorkLevel, m_sprites, m_schemes, m_showChar, part);
+  }
   painter.setClipRegion(event->region());
-  DrawEditorSurface(painter, m_state.WorkLevel, m_sprites, m_schemes, m_showChar);
   if (!m_preview.isEmpty()) {
     // A veil and a dashed frame: the cells show through, so the designer sees what gets covered.
     const QRect pixels = PixelsOf(m_preview);

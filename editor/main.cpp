@@ -74,6 +74,10 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], QString& file) {
 int main(int argc, char* argv[]) {
   QString file;
   if (const std::optional<int> exitCode = HandleCommandLine(argc, argv, file)) return *exitCode;
+  // Painting repaints a cell and the position panel at every move. Through X shared memory each
+  // such paint first waits for the X server to finish reading the last one (a round trip per
+  // piece); sent over the connection, a few cells cost less than that wait.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // Qt's own options are not taken either: the window is the same whatever the command line says.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);

@@ -15,18 +15,13 @@
 #include <QToolBar>
 
 #include "editor/board_tools.h"
-#include "editor/display/scheme_window.h"
-#include "editor/ghost_prop.h"
-#include "editor/gob_prop.h"
-#include "editor/item_prop.h"
 #include "editor/level_check.h"
-#include "editor/level_check_panel.h"
 #include "editor/level_commands.h"
 #include "editor/level_list_view.h"
-#include "editor/level_prop.h"
 #include "editor/level_surface.h"
 #include "editor/property_values.h"
 #include "editor/status_panels.h"
+#include "editor/tool_windows.h"
 #include "shared/datadir/pack_files.h"
 
 namespace gv {
@@ -62,7 +57,7 @@ frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QW
 
 frmMapsmith::~frmMapsmith() {
   // The tool windows work on this window's state, so they go first.
-  for (QWidget* tool : toolWindows()) delete tool;
+  m_tools.reset();
   // The history outlives the status bar's panels and tells its last state as it goes.
   m_history.disconnect(this);
 }
@@ -115,11 +110,11 @@ void frmMapsmith::createActions() {
   showChar = make("showChar", "&Characters");
   showChar->setCheckable(true);
 
-  lvlSchemes = command("lvlSchemes", "Set &Schemes", &frmMapsmith::openSchemes);
-  mnuGobProp = command("mnuGobProp", "&Gobbler Properties", [this] { openPropertyWindow(m_gobProp); });
-  mnuGhostProp = command("mnuGhostProp", "&Ghost Properties", [this] { openPropertyWindow(m_ghostProp); });
-  mnuItemProp = command("mnuItemProp", "&Item Properties", [this] { openPropertyWindow(m_itemProp); });
-  mnuLevelProp = command("mnuLevelProp", "&Level Properties", [this] { openPropertyWindow(m_levelProp); });
+  lvlSchemes = command("lvlSchemes", "Set &Schemes", [this] { m_tools->openSchemes(); });
+  mnuGobProp = command("mnuGobProp", "&Gobbler Properties", [this] { m_tools->openGobProp(); });
+  mnuGhostProp = command("mnuGhostProp", "&Ghost Properties", [this] { m_tools->openGhostProp(); });
+  mnuItemProp = command("mnuItemProp", "&Item Properties", [this] { m_tools->openItemProp(); });
+  mnuLevelProp = command("mnuLevelProp", "&Level Properties", [this] { m_tools->openLevelProp(); });
 
   NoClickAid = make("NoClickAid", "&No-Click Aid", Qt::Key_F8);
   NoClickAid->setCheckable(true);
@@ -142,7 +137,7 @@ void frmMapsmith::createActions() {
   cancelRectangle->setEnabled(false);
   addAction(cancelRectangle);
 
-  mnuCheckLevel = command("mnuCheckLevel", "&Check Level", &frmMapsmith::openCheckLevel, Qt::CTRL | Qt::Key_K);
+  mnuCheckLevel = command("mnuCheckLevel", "&Check Level", [this] { m_tools->openCheck(); }, Qt::CTRL | Qt::Key_K);
 
   const char* const spreads[][2] = {{"spreadempty", "&Clear/Empty"}, {"spreadfood", "&Food"}, {"spreadshiel", "&Shield"},
                                     {"spreadwall1", "&Wall 1"},     {"spreadwall2", "&Wall 2"}};
@@ -244,6 +239,10 @@ void frmMapsmith::createCentralWidgets() {
           [this] { m_painting.pointerLeft(QGuiApplication::mouseButtons() != Qt::NoButton); });
   connect(showChar, &QAction::toggled, lvlSurface, &LevelSurface::setShowCharacters);
   setCentralWidget(central);
+
+  SchemeWindowHost host{[this] { return RefreshToolbarImages(); }, [this](int k) { return ToolPicture(k); }};
+  m_tools = std::make_unique<ToolWindows>(this, m_state, m_history, m_check, lvlSurface, m_dialogs, std::move(host));
+  m_tools->setActions({editUndo, editRedo}, {mnuCheckLevel, fileTestPlay});
 }
 
 void frmMapsmith::createStatusBar() {
@@ -260,6 +259,7 @@ std::optional<QString> frmMapsmith::Start() {
     return PictureProblem(error);
   }
   show();
+  m_status->fixSizes();
   m_thumbnails = std::make_unique<LevelThumbnails>(m_state.ImageFolder, m_sprites.ShieldPelletSprite);
   lvlView->setThumbnails(m_thumbnails.get());
   m_list.setFile(m_startFile.isEmpty() ? m_state.LevelFile() : ToPath(m_startFile));
@@ -470,13 +470,11 @@ void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind ki
 }
 
 void frmMapsmith::showWholeLevel(const LevelRecord& before) {
-  if (before.schemes != m_state.WorkLevel.schemes) {
+  const bool schemes = before.schemes != m_state.WorkLevel.schemes;
+  if (schemes) {
     if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
-    if (m_schemeWindow) m_schemeWindow->showLevel();
   }
-  for (PropertyWindow* window : propertyWindows()) {
-    if (window) window->showLevel();
-  }
+  m_tools->showLevel(schemes);
 }
 
 void frmMapsmith::ImportLevel() {
@@ -490,67 +488,9 @@ void frmMapsmith::ImportLevel() {
 
 void frmMapsmith::ExportLevel() { m_texts.Export(this, m_state.WorkLevel); }
 
-std::array<QWidget*, 6> frmMapsmith::toolWindows() const {
-  return {m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow, m_checkPanel};
-}
+LevelCheckPanel* frmMapsmith::checkPanel() const { return m_tools->checkPanel(); }
 
-std::array<PropertyWindow*, 4> frmMapsmith::propertyWindows() const {
-  return {m_gobProp.data(), m_ghostProp.data(), m_itemProp.data(), m_levelProp.data()};
-}
-
-void frmMapsmith::bringUp(QWidget* window) {
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
-
-template <class Window>
-void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
-  if (!window) {
-    window = new Window(m_state, m_history, this);
-    window->useEditActions({editUndo, editRedo});
-    if constexpr (std::is_same_v<Window, LevelProp>) {
-      // A name too long for its field changes nothing stored, but the check has to say so.
-      connect(window, &LevelProp::nameTyped, &m_check, &LevelCheckController::refresh);
-      connect(window, &QObject::destroyed, &m_check, &LevelCheckController::refresh, Qt::QueuedConnection);
-    }
-  }
-  bringUp(window);
-}
-
-void frmMapsmith::openSchemes() {
-  if (!m_schemeWindow) {
-    SchemeWindowHost host{[this] { return RefreshToolbarImages(); }, [this](int k) { return ToolPicture(k); }};
-    m_schemeWindow = new frmMapsmithSchemes(m_state, m_history, std::move(host), m_dialogs, this);
-    m_schemeWindow->addActions({editUndo, editRedo});
-  }
-  bringUp(m_schemeWindow);
-}
-
-void frmMapsmith::openCheckLevel() {
-  if (!m_checkPanel) {
-    m_checkPanel = new LevelCheckPanel(this);
-    m_checkPanel->addActions({editUndo, editRedo, mnuCheckLevel, fileTestPlay});
-    connect(m_checkPanel, &LevelCheckPanel::cellsMarked, lvlSurface, &LevelSurface::setMarkedCells);
-    // The marks belong to the window: they go with it, and so does the estimate under way.
-    connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] {
-      lvlSurface->setMarkedCells({});
-      m_check.detach();
-    });
-    m_check.attach(m_checkPanel);
-    // Beside the main window, so that the surface and its marks stay in view.
-    m_checkPanel->adjustSize();
-    m_checkPanel->move(frameGeometry().topRight() + QPoint(8, 0));
-  }
-  bringUp(m_checkPanel);
-}
-
-LevelCheckPanel* frmMapsmith::checkPanel() const { return m_checkPanel.data(); }
-
-std::string frmMapsmith::typedLevelName() const {
-  if (!m_levelProp) return {};
-  return NameBytesFromCodePoints(m_levelProp->typedName().toStdU32String());
-}
+std::string frmMapsmith::typedLevelName() const { return m_tools ? m_tools->typedLevelName() : std::string(); }
 
 void frmMapsmith::closeEvent(QCloseEvent* event) {
   if (m_list.SurfaceHasUnsavedWork() &&
@@ -559,9 +499,7 @@ void frmMapsmith::closeEvent(QCloseEvent* event) {
     return;
   }
   // Closing the main window ends the program: every other window closes with it.
-  for (QWidget* tool : toolWindows()) {
-    if (tool) tool->close();
-  }
+  m_tools->closeAll();
   event->accept();
 }
 

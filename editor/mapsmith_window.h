@@ -6,7 +6,6 @@
 
 #include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <memory>
 #include <optional>
@@ -34,12 +33,7 @@ namespace gv {
 class LevelListView;
 class LevelSurface;
 class StatusPanels;
-class PropertyWindow;
-class GobProp;
-class GhostProp;
-class ItemProp;
-class LevelProp;
-class frmMapsmithSchemes;
+class ToolWindows;
 class LevelCheckPanel;
 
 class frmMapsmith : public QMainWindow {
@@ -154,16 +148,6 @@ private:
   void showWholeLevel(const LevelRecord& before);
   void showSurfaceState();
   void reportPictureFailure(const std::string& error);
-
-  template <class Window>
-  void openPropertyWindow(QPointer<Window>& window);
-  void openSchemes();
-  void openCheckLevel();
-  // Shows a tool window in front, ready for the keyboard.
-  static void bringUp(QWidget* window);
-  std::array<PropertyWindow*, 4> propertyWindows() const;
-  // The property windows, the scheme window and the check window (null where closed).
-  std::array<QWidget*, 6> toolWindows() const;
   // The level name as typed in the Level Properties window, when it is open.
   std::string typedLevelName() const;
 
@@ -222,12 +206,7 @@ private:
   QAction* mnuCheckLevel = nullptr;
   std::array<QAction*, 5> m_spreads{};  // spreadempty, spreadfood, spreadshiel, spreadwall1, spreadwall2
 
-  QPointer<GobProp> m_gobProp;
-  QPointer<GhostProp> m_ghostProp;
-  QPointer<ItemProp> m_itemProp;
-  QPointer<LevelProp> m_levelProp;
-  QPointer<frmMapsmithSchemes> m_schemeWindow;
-  QPointer<LevelCheckPanel> m_checkPanel;
+  std::unique_ptr<ToolWindows> m_tools;  // the property, scheme and check windows
 };
 
 }  // namespace gv

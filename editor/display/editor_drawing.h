@@ -2,6 +2,7 @@
 // Drawing the working level: background, maze and, on request, the characters at their start cells.
 
 #include <QImage>
+#include <QRect>
 #include <array>
 #include <filesystem>
 #include <string>
@@ -47,6 +48,10 @@ int EditorGobblerDirection(int dirX, int dirY);
 /// Composes the level onto `painter` over (0, 0)-(418, 418). An empty background shows black.
 void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const EditorSprites& sprites,
                        const SchemePictures& schemes, bool showChar);
+/// The same composition drawn only over `area` (in pixels of the surface): the background there and
+/// only the cells and characters it touches, so that a repaint of one cell costs one cell.
+void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const EditorSprites& sprites,
+                       const SchemePictures& schemes, bool showChar, const QRect& area);
 
 /// Marks cells over a drawn surface (the cells of a finding of the level check): a tinted square in
 /// a frame that shows on every scheme. Cells off the board are skipped.

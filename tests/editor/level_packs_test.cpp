@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "editor/level_text_files.h"
+#include "editor/level_thumbnails.h"
 #include "editor/recent_files.h"
 #include "shared/leveltext/level_text.h"
 #include "tests/editor/mapsmith_test_support.h"
@@ -311,10 +312,15 @@ TEST_F(LevelPacks, EachLevelShowsItsMazeAndThePictureFollowsTheFile) {
   StartWindow();
   const QImage picture = window->LevelPicture(1);
   ASSERT_FALSE(picture.isNull());
-  EXPECT_EQ(picture.size(), QSize(57, 57)) << "3 pixels a cell on a screen of ratio 1";
+  // 3 pixels a cell on a screen of ratio 1, 6 at 2: a whole number of the screen's pixels.
+  const qreal ratio = list()->devicePixelRatioF();
+  const int k = LevelThumbnails::CellPixels(ratio);
+  EXPECT_EQ(picture.size(), QSize(19 * k, 19 * k)) << ratio;
+  EXPECT_DOUBLE_EQ(picture.devicePixelRatio(), ratio);
+  EXPECT_LE(picture.width() / ratio, 57.0 + 1e-3) << "never more than 57 pixels of the list";
   // The middle of every cell shows the level's first wall picture.
   for (int cell : {0, 9, 18}) {
-    const QColor got = picture.pixelColor(3 * cell + 1, 3 * cell + 1);
+    const QColor got = picture.pixelColor(k * cell + k / 2, k * cell + k / 2);
     const QColor want(Wall1Colour(4));
     EXPECT_LE(std::abs(got.red() - want.red()) + std::abs(got.green() - want.green()) + std::abs(got.blue() - want.blue()), 30)
         << cell << ": " << got.name().toStdString() << " for " << want.name().toStdString();

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "shared/datadir/pack_files.h"
@@ -191,13 +192,15 @@ TEST(PacksUnderXvfb, CopyALevelIntoASecondFileAndPlayThatFileToItsHallOfFame) {
   const fs::path data = folder.root() / "gobbler" / "game";
   const std::vector<std::uint8_t> levelDat = ReadBytes(folder.dataLevelFile());
 
-  // The programs' own settings and data homes, so that no user's are read or written.
+  // The programs' own settings and data homes, so that no user's are read or written. The X server
+  // looks for a free display from a start of its own, away from the sessions of other tests.
   const fs::path home = folder.root() / "home";
   const fs::path shots = folder.root() / "shots";
   const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/packs_xvfb_script.sh";
   const std::string command = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
                               "' XDG_DATA_HOME='" + (home / "data").string() +
-                              "' timeout 150 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
+                              "' timeout 150 xvfb-run -a -n " + std::to_string(300 + std::random_device()() % 3000) +
+                              " -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
                               (folder.root() / "Mapsmith").string() + "' '" + (folder.root() / "Gobbler").string() +
                               "' '" + second.string() + "' '" + shots.string() + "' Designer > '" +
                               (folder.root() / "driver.log").string() + "' 2>&1";

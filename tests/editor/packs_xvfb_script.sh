@@ -32,12 +32,26 @@ answer_yes() {
   # Gone before the next step looks for a window.
   for _ in $(seq 50); do [ -z "$(window_named "^$1\$")" ] && break; sleep 0.1; done
 }
+# The visible windows of the program other than the main one (a pop-up menu, a dialog).
+others() {
+  for c in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do [ "$c" != "$w" ] && echo "$c"; done
+}
 # Clicks level $1 of the list (its rows are 61 pixels high, the first at the list's top) and waits
 # for the pop-up Level menu.
 click_level() {
   xdotool windowfocus --sync "$w" 2>/dev/null
   xdotool mousemove --window "$w" 30 $((84 + 10 + 61 * ($1 - 1) + 30)) click 1
-  sleep 0.5
+  for _ in $(seq 50); do [ -n "$(others)" ] && break; sleep 0.1; done
+  [ -n "$(others)" ] || fail "the Level menu did not pop up for level $1" 19
+  sleep 0.3
+}
+# Closes the pop-up Level menu and waits until it is gone; the pointer leaves the list for the empty
+# end of the menu bar, where no tool tip comes up.
+close_menu() {
+  xdotool key Escape
+  xdotool mousemove --window "$w" 520 8
+  for _ in $(seq 50); do [ -z "$(others)" ] && break; sleep 0.1; done
+  [ -z "$(others)" ] || fail "the Level menu did not close" 21
 }
 menu_key() {
   xdotool windowfocus --sync "$w" 2>/dev/null
@@ -54,7 +68,7 @@ sleep 0.5
 shot 1-level-dat
 
 click_level 1
-xdotool key Escape
+close_menu
 menu_key alt+e c
 
 menu_key alt+f o
@@ -69,7 +83,7 @@ sleep 0.5
 shot 2-second-file
 
 click_level 1
-xdotool key Escape
+close_menu
 menu_key alt+e p
 sleep 0.5
 shot 3-pasted

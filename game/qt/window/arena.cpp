@@ -190,6 +190,7 @@ bool Arena::ShowShifted(const QImage& picture, const QImage& overlay, QPoint ove
   m_overlayAt = overlayAt;
   // The window system moves the pixels; the paint event it sends covers what the move brings in.
   m_ownRepaintPending = true;
+  ++m_scrolls;
   scroll(by.x(), by.y(), area);
   // The step is already paced: its paint runs now instead of in a pass of the event loop of its own.
   QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);

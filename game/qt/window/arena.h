@@ -58,6 +58,8 @@ public:
   void AllowPaths(unsigned paths) { m_allowedPaths = paths; }
   /// The way the last paint took.
   Path lastPath() const { return m_lastPath; }
+  /// Pause steps shown by moving the screen's pixels (for tests and measurements).
+  int scrolls() const { return m_scrolls; }
 
 signals:
   /// A paint that the window system asked for (an expose), not one the game requested.
@@ -87,6 +89,7 @@ private:
   ArenaFit m_fit = ArenaFit::Fill;
   unsigned m_allowedPaths = AllShortcuts;
   Path m_lastPath = Plain;
+  int m_scrolls = 0;
   QTimer m_repaintTimer;
   QElapsedTimer m_sinceLastPaint;
   bool m_ownRepaintPending = false;

@@ -1,12 +1,13 @@
 // The real Gobbler in an X server: a player's whole game, from the title to the hall of fame, on a
-// level where the ghost soon catches the Gobbler after it has eaten one pellet; and the pause
-// screen at the three view sizes.
+// level where the ghost soon catches the Gobbler after it has eaten one pellet; the pause screen at
+// the three view sizes; full screen; and the arena at twice the density.
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "tests/support/level_fixtures.h"
 
@@ -196,6 +197,70 @@ TEST(GobblerUnderXvfb, FullScreenMagnifiesTheArenaInTheMiddleAndEscapeReturns) {
 
   const QImage window = QImage(QString::fromStdString(shots + "/window.png")).convertToFormat(QImage::Format_RGB32);
   EXPECT_TRUE(ArenaOrigin(window, title).has_value()) << "Escape did not bring back the normal view; see " << shots;
+}
+
+// Where the arena's top-left corner lies in a screenshot that shows the title magnified `k` times.
+std::optional<QPoint> MagnifiedArenaOrigin(const QImage& shot, const QImage& title, int k) {
+  for (int y = 0; y + 418 * k <= shot.height(); ++y) {
+    for (int x = 0; x <= std::min(8 * k, shot.width() - 418 * k); ++x) {
+      bool same = true;
+      for (int j = 0; j < 418 && same; j += 19) {
+        for (int i = 0; i < 418 && same; i += 17) {
+          same = shot.pixel(x + k * i, y + k * j) == title.pixel(i, j) &&
+                 shot.pixel(x + k * i + k - 1, y + k * j + k - 1) == title.pixel(i, j);
+        }
+      }
+      if (same) return QPoint(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+// The real game at QT_SCALE_FACTOR=2 shows what it shows at 1, every pixel a square of 2 x 2
+// device pixels: the title, and the board of a life's start (the pause picture drifting over it
+// aside), every cell there, no band left black.
+TEST(GobblerUnderXvfb, AtTwiceTheDensityTheArenaShowsTheSamePictureMagnified) {
+  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  TempFolder folder;
+  const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
+  const std::string shots = std::string(GV_XVFB_SHOTS) + "/density";
+  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/1", "1"), 0) << "see " << shots << "/1/driver.log";
+  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/2", "2"), 0) << "see " << shots << "/2/driver.log";
+
+  const QImage title = QImage(QString::fromStdString((folder.path() / "gobbler" / "image" / "title.bmp").string()))
+                           .convertToFormat(QImage::Format_RGB32);
+  const auto load = [&shots](const char* name) {
+    return QImage(QString::fromStdString(shots + "/" + name + ".png")).convertToFormat(QImage::Format_RGB32);
+  };
+  const std::optional<QPoint> at1 = ArenaOrigin(load("1/title"), title);
+  ASSERT_TRUE(at1.has_value()) << "no title in " << shots << "/1/title.png";
+  const std::optional<QPoint> at2 = MagnifiedArenaOrigin(load("2/title"), title, 2);
+  ASSERT_TRUE(at2.has_value()) << "no title at twice its size in " << shots << "/2/title.png";
+
+  // The pause picture starts at (110, 180) and drifts 50 pixels a second down and right; it stays
+  // inside this box for the first two seconds.
+  const QRect pausePath(110, 180, 200 + 100, 60 + 100);
+  for (const char* screen : {"title", "paused"}) {
+    const QImage one = load((std::string("1/") + screen).c_str());
+    const QImage two = load((std::string("2/") + screen).c_str());
+    ASSERT_GE(one.width(), at1->x() + 418) << screen;
+    ASSERT_GE(two.width(), at2->x() + 836) << screen;
+    ASSERT_GE(two.height(), at2->y() + 836) << screen;
+    int differing = 0;
+    std::optional<QPoint> first;
+    for (int j = 0; j < 418; ++j) {
+      for (int i = 0; i < 418; ++i) {
+        if (std::string_view(screen) == "paused" && pausePath.contains(i, j)) continue;
+        const QRgb want = one.pixel(*at1 + QPoint(i, j));
+        for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+          if (two.pixel(*at2 + QPoint(2 * i, 2 * j) + d) == want) continue;
+          if (differing++ == 0) first = QPoint(i, j);
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << screen << ": device pixels unlike the picture at 1, first at picture pixel "
+                            << (first ? first->x() : -1) << "," << (first ? first->y() : -1) << "; see " << shots;
+  }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The real Gobbler in an X server: a player's whole game, from the title to the hall of fame, on a
 // level where the ghost soon catches the Gobbler after it has eaten one pellet; the pause screen at
-// the three view sizes; full screen; and the arena at twice the density.
+// the three view sizes; full screen; the arena at twice the density; and both programs' window
+// icons.
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <optional>
 #include <string_view>
 
@@ -260,6 +263,72 @@ TEST(GobblerUnderXvfb, AtTwiceTheDensityTheArenaShowsTheSamePictureMagnified) {
     }
     EXPECT_EQ(differing, 0) << screen << ": device pixels unlike the picture at 1, first at picture pixel "
                             << (first ? first->x() : -1) << "," << (first ? first->y() : -1) << "; see " << shots;
+  }
+}
+
+// The icons a window gives the window manager (_NET_WM_ICON, as xprop prints it): size by size.
+std::map<int, QImage> WindowIcons(const std::string& xprop) {
+  std::map<int, QImage> icons;
+  const std::size_t equals = xprop.find('=');
+  if (equals == std::string::npos) return icons;
+  std::vector<std::uint32_t> values;
+  std::istringstream numbers(xprop.substr(equals + 1));
+  for (std::string number; std::getline(numbers, number, ',');) values.push_back(static_cast<std::uint32_t>(std::stoul(number)));
+  for (std::size_t i = 0; i + 2 <= values.size();) {
+    const int width = static_cast<int>(values[i]);
+    const int height = static_cast<int>(values[i + 1]);
+    i += 2;
+    if (width <= 0 || height <= 0 || i + static_cast<std::size_t>(width) * height > values.size()) break;
+    QImage icon(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) icon.setPixel(x, y, values[i++]);
+    }
+    icons[width] = icon;
+  }
+  return icons;
+}
+
+// Both programs' windows carry the icon of their menu entries, at the entries' sizes; pixels as
+// drawn there, give or take the rounding of premultiplied alpha.
+TEST(ProgramsUnderXvfb, EachWindowCarriesTheIconOfItsMenuEntry) {
+  if (!HaveTheTools() || !Have("xprop")) GTEST_SKIP() << "needs xvfb-run, xdotool and xprop";
+  const struct {
+    const char* program;
+    const char* binary;
+    const char* title;
+    const char* id;
+  } programs[] = {{"Gobbler", GV_GOBBLER_BINARY, "^Gobbler Vortex$", "org.gobblervortex.gobbler"},
+                  {"Mapsmith", GV_MAPSMITH_BINARY, "Mapsmith", "org.gobblervortex.mapsmith"}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    TempFolder folder;
+    LayOutProgram(folder, StopAtTheWallLevel());
+    const fs::path program = folder.path() / p.program;
+    fs::copy_file(p.binary, program, fs::copy_options::overwrite_existing);
+    const std::string shots = std::string(GV_XVFB_SHOTS) + "/icon-" + p.program;
+    ASSERT_EQ(RunSession("window_icon.sh", program, shots, std::string("'") + p.title + "'"), 0) << "see " << shots;
+    const std::vector<std::uint8_t> text = gv::testing::ReadBytes(fs::path(shots) / "icon.txt");
+    const std::map<int, QImage> icons = WindowIcons(std::string(text.begin(), text.end()));
+    std::vector<int> sizes;
+    for (const auto& [size, icon] : icons) sizes.push_back(size);
+    // Qt hands X the sizes up to 128 and leaves 256 out.
+    EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128})) << "see " << shots << "/icon.txt";
+    for (const auto& [size, icon] : icons) {
+      const QString file = QStringLiteral("%1/%2x%2/apps/%3.png").arg(QStringLiteral(GV_ICON_DIR)).arg(size).arg(QString::fromLatin1(p.id));
+      const QImage entry = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      ASSERT_EQ(entry.size(), QSize(size, size)) << file.toStdString();
+      const QImage shown = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      int unlike = 0;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+          const QRgb a = shown.pixel(x, y);
+          const QRgb b = entry.pixel(x, y);
+          const auto near = [](int u, int v) { return std::abs(u - v) <= 2; };
+          unlike += !(near(qAlpha(a), qAlpha(b)) && near(qRed(a), qRed(b)) && near(qGreen(a), qGreen(b)) && near(qBlue(a), qBlue(b)));
+        }
+      }
+      EXPECT_EQ(unlike, 0) << "pixels unlike " << file.toStdString();
+    }
   }
 }
 

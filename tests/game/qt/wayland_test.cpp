@@ -237,6 +237,32 @@ TEST_F(WaylandFixture, MapsmithStartsAndShowsTheBlankLevelsSurfaceWithNothingOnS
   EXPECT_EQ(errors.toStdString(), "");
 }
 
+// Desktops match a Wayland window with its menu entry by the application id the window gives:
+// each program gives its entry's name (the protocol as the client logs it).
+TEST_F(WaylandFixture, EachProgramGivesItsMenuEntrysNameAsItsApplicationId) {
+  if (!StartCompositor()) GTEST_SKIP() << skipped;
+  const fs::path programs = LayOutPrograms(folder);
+  for (const auto& [program, id] : {std::pair{"Gobbler", "org.gobblervortex.gobbler"}, std::pair{"Mapsmith", "org.gobblervortex.mapsmith"}}) {
+    QProcess process;
+    QProcessEnvironment environment = compositor.Environment();
+    environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("client"));
+    process.setProcessEnvironment(environment);
+    process.start(Text(programs / program), {});
+    ASSERT_TRUE(process.waitForStarted(10000)) << program;
+    const QByteArray wanted = QByteArray("set_app_id(\"") + id + "\")";
+    QByteArray log;
+    QElapsedTimer waited;
+    waited.start();
+    while (!log.contains(wanted) && waited.elapsed() < 30000 && process.state() == QProcess::Running) {
+      process.waitForReadyRead(200);
+      log += process.readAllStandardError();
+    }
+    process.kill();
+    process.waitForFinished(5000);
+    EXPECT_TRUE(log.contains(wanted)) << program << " never said " << wanted.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace gv
 

@@ -259,6 +259,7 @@ void frmMain::KeepInsideAvailableArea() {
 
 void frmMain::SetViewSize(int mode) {
   const bool leaving = m_inFullScreen || (windowState() & Qt::WindowFullScreen);
+  const int before = m_viewMode;
   // A view that does not fit the screen is not offered: the largest that does is used instead.
   m_viewMode = LargestViewThatFits(mode);
   // A view size is a window size: choosing one leaves full screen.
@@ -275,9 +276,15 @@ void frmMain::SetViewSize(int mode) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (layout() != nullptr) layout()->activate();
   setFixedSize(sizeHint().width(), sizeHint().height());
-  // Back where it was before full screen, to the pixel; then wholly inside the screen's free area.
-  if (leaving && m_placeBeforeFullScreen) move(*m_placeBeforeFullScreen);
-  KeepInsideAvailableArea();
+  if (leaving && m_placeBeforeFullScreen && m_viewMode == before) {
+    // Back as it was before full screen, to the pixel, wherever the player had put it: the inner
+    // rectangle, which does not depend on the frame the window system has yet to give back.
+    setGeometry(*m_placeBeforeFullScreen);
+  } else {
+    if (leaving && m_placeBeforeFullScreen) setGeometry(QRect(m_placeBeforeFullScreen->topLeft(), size()));
+    // A window that grows stays wholly inside the screen's free area.
+    KeepInsideAvailableArea();
+  }
   MarkView();
 }
 
@@ -289,7 +296,7 @@ void frmMain::SetFullScreen(bool on) {
     SetViewSize(m_viewMode);
     return;
   }
-  if (!m_inFullScreen) m_placeBeforeFullScreen = pos();
+  if (!m_inFullScreen) m_placeBeforeFullScreen = geometry();
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   m_arenaFrame->setMinimumSize(0, 0);

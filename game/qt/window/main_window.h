@@ -149,7 +149,7 @@ private:
   int m_viewMode = 0;
   bool m_inFullScreen = false;
   bool m_updatingViews = false;
-  std::optional<QPoint> m_placeBeforeFullScreen;  // the window's place (with its frame)
+  std::optional<QRect> m_placeBeforeFullScreen;  // the window's inner rectangle
   mutable QMargins m_frameMargins;                // as last seen outside full screen
   QMetaObject::Connection m_screenWatch;
   QMetaObject::Connection m_areaWatch;

@@ -3,9 +3,11 @@
 // the three view sizes; full screen; the arena at twice the density; and both programs' window
 // icons.
 #include <QImage>
+#include <QMargins>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -263,6 +265,76 @@ TEST(GobblerUnderXvfb, AtTwiceTheDensityTheArenaShowsTheSamePictureMagnified) {
     }
     EXPECT_EQ(differing, 0) << screen << ": device pixels unlike the picture at 1, first at picture pixel "
                             << (first ? first->x() : -1) << "," << (first ? first->y() : -1) << "; see " << shots;
+  }
+}
+
+// One line of small_screen.sh's record: the window's inner rectangle and its frame.
+struct WindowPlace {
+  QRect inner;
+  QMargins frame;  // left, top, right, bottom
+  QRect Framed() const { return inner.marginsAdded(frame); }
+};
+
+std::map<std::string, WindowPlace> ReadPlaces(const fs::path& file) {
+  std::map<std::string, WindowPlace> places;
+  std::istringstream lines(std::string([&] {
+    const std::vector<std::uint8_t> bytes = gv::testing::ReadBytes(file);
+    return std::string(bytes.begin(), bytes.end());
+  }()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string step;
+    int x = 0, y = 0, w = 0, h = 0, left = 0, right = 0, top = 0, bottom = 0;
+    if (fields >> step >> x >> y >> w >> h >> left >> right >> top >> bottom) {
+      places[step] = WindowPlace{QRect(x, y, w, h), QMargins(left, top, right, bottom)};
+    }
+  }
+  return places;
+}
+
+// On a 1024 x 768 screen, with a window manager and without: F7 (836 pixels of arena and more) is
+// ignored, F6 keeps the window and its frame on the screen, full screen gives the window back
+// where the player had put it, and a window moved low and right comes back onto the screen when
+// it grows.
+TEST(GobblerUnderXvfb, OnA1024By768ScreenTheWindowStaysOnTheScreen) {
+  if (!HaveTheTools() || !Have("xwininfo") || !Have("xprop")) GTEST_SKIP() << "needs xvfb-run, xdotool, import and x11-utils";
+  const QRect screen(0, 0, 1024, 768);
+  for (const char* manager : {"none", "wm"}) {
+    SCOPED_TRACE(manager);
+    if (std::string_view(manager) == "wm" && !Have("openbox")) {
+      std::cout << "openbox is not installed: only without a window manager\n";
+      continue;
+    }
+    TempFolder folder;
+    const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
+    const std::string shots = std::string(GV_XVFB_SHOTS) + "/small-screen-" + manager;
+    fs::create_directories(shots);
+    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + std::string(GV_SOURCE_DIR) +
+                                "/tests/game/qt/small_screen.sh' '" + program.string() + "' '" + shots + "' " + manager +
+                                " > '" + shots + "/driver.log' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << shots << "/driver.log";
+    std::map<std::string, WindowPlace> at = ReadPlaces(fs::path(shots) / "geometry.txt");
+    for (const char* step : {"start", "F7", "F6", "moved", "full-screen", "back", "low-right", "F6-low-right"}) {
+      ASSERT_EQ(at.count(step), 1u) << step << "; see " << shots << "/geometry.txt";
+    }
+    const auto onScreen = [&](const char* step) {
+      EXPECT_TRUE(screen.contains(at[step].Framed())) << step << ": " << at[step].Framed().x() << "," << at[step].Framed().y()
+                                                      << " " << at[step].Framed().width() << "x" << at[step].Framed().height();
+    };
+    EXPECT_EQ(at["start"].inner.width(), 419);
+    EXPECT_EQ(at["F7"].inner, at["start"].inner) << "F7 must change nothing on this screen";
+    EXPECT_EQ(at["F6"].inner.width(), 628);
+    onScreen("start");
+    onScreen("F6");
+    EXPECT_EQ(at["full-screen"].inner, screen);
+    EXPECT_EQ(at["back"].inner, at["moved"].inner) << "full screen must give the window back where it was";
+    EXPECT_EQ(at["back"].frame, at["moved"].frame);
+    EXPECT_EQ(at["low-right"].inner.width(), 419);
+    onScreen("F6-low-right");
+    if (std::string_view(manager) == "wm") {
+      EXPECT_GT(at["F6"].frame.top(), 0) << "openbox gave the window no title bar";
+    }
   }
 }
 

@@ -131,10 +131,16 @@ struct DensityFixture : WindowFixture {
     window->arena()->AllowPaths(Arena::AllShortcuts);
     window->arena()->repaint();
 
-    // Drawn into a picture of its own (a grab), through the painter whatever the shortcuts.
+    // Drawn into a picture of its own (a grab): in strips at a ratio of 1, else plainly; the same
+    // either way.
     const QImage grabbed = window->arena()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(window->arena()->lastPath(), ratio == 1.0 ? Arena::Strips : Arena::Plain);
     const QImage expectedGrab = CrispPicture(host->presenter().picture(), grabbed.size(), view == 3);
     EXPECT_EQ(FirstDifference(grabbed, expectedGrab), "") << "a grab";
+    window->arena()->AllowPaths(Arena::Plain);
+    EXPECT_EQ(FirstDifference(window->arena()->grab().toImage().convertToFormat(QImage::Format_RGB32), grabbed), "")
+        << "a grab drawn plainly";
+    window->arena()->AllowPaths(Arena::AllShortcuts);
   }
 
   // The way a paint onto the offscreen backing store takes with every shortcut allowed.

@@ -5,16 +5,19 @@
 // Qt host.
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/qt/window/about_box.h"
 #include "game/world/flow/host.h"
 #include "game/world/state/geometry.h"
 #include "game/world/state/world.h"
-#include "game/qt/sound/game_sound.h"
+#include "game/sound/game_sound.h"
+#include "game/sound/sound_output.h"
 
 class QImage;
 class QLabel;
@@ -28,6 +31,7 @@ struct PictureShift;
 class HelpWindow;
 class HScoreAsk;
 class frmGameConfig;
+class frmWatchReplay;
 
 /// The arena's edge in pixels for view modes 0, 1 and 2.
 inline constexpr int kViewSizes[3] = {kArenaPixels, kArenaPixels * 3 / 2, kArenaPixels * 2};
@@ -38,8 +42,10 @@ constexpr int MiddlePanelWidth(int innerWidth) { return innerWidth > 200 ? inner
 class frmMain final : public QMainWindow {
   Q_OBJECT
 public:
-  /// `programFolder` holds the gobbler/ data folder (the program passes its executable's folder).
-  frmMain(World& world, std::filesystem::path programFolder, QWidget* parent = nullptr);
+  /// `programFolder` holds the gobbler/ data folder (the program passes its executable's folder);
+  /// `soundOutput` plays the effects and music (the program chooses it; it outlives the window).
+  frmMain(World& world, std::filesystem::path programFolder, sound::SoundOutput& soundOutput,
+          QWidget* parent = nullptr);
   ~frmMain() override;
 
   /// The effects and music; the Sound, Music and Pause items switch them.
@@ -47,8 +53,14 @@ public:
   Arena* arena() const { return m_arena; }
   const std::filesystem::path& programFolder() const { return m_programFolder; }
 
-  /// Sizes the arena to view mode 0, 1 or 2 and the window around it, leaving full screen.
+  /// Sizes the arena to view mode 0, 1 or 2 and the window around it, leaving full screen. A view
+  /// that does not fit the screen's available area gives the largest one that does; the window is
+  /// kept inside that area.
   void SetViewSize(int mode);
+  /// The view shown (0, 1 or 2; in full screen, the one it returns to).
+  int viewMode() const { return m_viewMode; }
+  /// Whether view `mode`'s window, with its frame, fits the screen's available area (view 0 always).
+  bool ViewFits(int mode) const;
   /// Full screen on: the arena magnified by a whole factor, centred on black, with the menu bar and
   /// the status bar. Off: the window at the view size chosen before.
   void SetFullScreen(bool on);
@@ -78,6 +90,8 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -93,8 +107,23 @@ private:
   void Content_Click();
   void HelponHelp_Click();
   void About_Click();
+  void WatchReplay_Click();
   void Arena_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
   void PlaceFullScreenArena();
+  /// The window's size at view `mode`, without the frame the window system puts around it.
+  QSize WindowSizeFor(int mode) const;
+  /// The frame around the window, as the window system last reported it outside full screen.
+  QMargins FrameMargins() const;
+  QRect AvailableArea() const;
+  int LargestViewThatFits(int mode) const;
+  /// Enables the views that fit the screen, and leaves one that no longer does.
+  void UpdateViewsOffered();
+  /// One check mark among the views and full screen: the one shown.
+  void MarkView();
+  /// Moves the window (with its frame) wholly inside the screen's available area, where it can.
+  void KeepInsideAvailableArea();
+  /// Follows the screen the window is on, and that screen's available area.
+  void WatchScreen();
   /// The player pauses (Pause, Game Configuration, About): the playing effects stop as well.
   void PauseByPlayer();
   void ShowHelpPage(const std::filesystem::path& page);
@@ -124,16 +153,23 @@ private:
   QAction* m_fullScreen = nullptr;
   int m_viewMode = 0;
   bool m_inFullScreen = false;
+  bool m_updatingViews = false;
+  std::optional<QRect> m_placeBeforeFullScreen;  // the window's inner rectangle
+  mutable QMargins m_frameMargins;                // as last seen outside full screen
+  QMetaObject::Connection m_screenWatch;
+  QMetaObject::Connection m_areaWatch;
   QAction* m_Game_Configuration = nullptr;
   QAction* m_Content = nullptr;
   QAction* m_HelponHelp = nullptr;
   QAction* m_About = nullptr;
+  QAction* m_WatchReplay = nullptr;
 
   QPointer<frmGameConfig> m_config;
   QPointer<frmAbout> m_about;
   QPointer<HScoreAsk> m_nameEntry;
   QPointer<HelpWindow> m_help;
   QPointer<QMessageBox> m_notice;
+  QPointer<frmWatchReplay> m_watchReplay;
 };
 
 }  // namespace gv

@@ -7,10 +7,13 @@
 #include <QScreen>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
-#include "game/qt/window/full_screen.h"
+#include "game/qt/drawing/arena_geometry.h"
 #include "game/qt/window/steering_keys.h"
+#include "game/sound/game_sounds.h"
 #include "tests/game/qt/support/window_fixture.h"
+#include "tools/soundgen/wav_file.h"
 
 namespace gv {
 namespace {
@@ -58,7 +61,9 @@ TEST_F(WindowFixture, MenuBarHasEveryCommandWithCaptionsAndKeys) {
                               {"RestartGame", "&Restart Game", {}},
                               {"PauseGame", "&Pause", QKeySequence(Qt::Key_F3)},
                               {"-", "", {}},
-                              {"Exit", "&Exit", {}}});
+                              {"Exit", "&Exit", {}},
+                              {"-", "", {}},
+                              {"WatchReplay", "&Watch Replay\u2026", {}}});
   ExpectRows(top[1]->menu(), {{"Sound", "&Sound", {}},
                               {"Music", "&Music", {}},
                               {"", "&View", {}},
@@ -78,14 +83,16 @@ TEST_F(WindowFixture, MenuStatesFollowTheGameAndSoundAndMusicStayEnabledAndCheck
   Start();
   struct State {
     MenuState state;
-    bool newGame, restart, pause;
+    bool newGame, restart, pause, watchReplay;
   };
-  for (const State s : {State{MenuState::Title, true, false, false}, State{MenuState::Playing, false, true, true},
-                        State{MenuState::GameOver, true, false, false}, State{MenuState::Playing, false, true, true}}) {
+  for (const State s : {State{MenuState::Title, true, false, false, true}, State{MenuState::Playing, false, true, true, false},
+                        State{MenuState::GameOver, true, false, false, true}, State{MenuState::Watching, true, false, true, true},
+                        State{MenuState::Playing, false, true, true, false}}) {
     host->SetMenuState(s.state);
     EXPECT_EQ(Action("NewGame")->isEnabled(), s.newGame);
     EXPECT_EQ(Action("RestartGame")->isEnabled(), s.restart);
     EXPECT_EQ(Action("PauseGame")->isEnabled(), s.pause);
+    EXPECT_EQ(Action("WatchReplay")->isEnabled(), s.watchReplay);
     for (const char* name : {"Exit", "view100", "view150", "view200", "fullScreen", "Game_Configuration", "Content",
                              "HelponHelp", "About"}) {
       EXPECT_TRUE(Action(name)->isEnabled()) << name;
@@ -134,6 +141,55 @@ TEST_F(WindowFixture, EveryWayOfPausingMakesTheMusicQuieter) {
   Action("PauseGame")->trigger();
   Action("Game_Configuration")->trigger();
   EXPECT_TRUE(board.Paused());
+}
+
+TEST_F(WindowFixture, TheSoundDeviceHearsEachScreensMusicTheCuesAndTheSwitches) {
+  // A device this time: the window plays through whatever output it was given.
+  sound.available = true;
+  const sound::SoundList sounds = sound::GameSounds();
+  for (const auto* list : {&sounds.effects, &sounds.music})
+    for (const std::string& name : *list) {
+      const std::vector<std::uint8_t> bytes = sound::EncodeWav({0, 100, -100, 0}, 22050);
+      test::WriteText(folder.path() / "gobbler" / "sound" / name, std::string(bytes.begin(), bytes.end()));
+    }
+  Start();
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(sound.Take(), Calls{"available?"});
+  EXPECT_EQ(sound.loaded.size(), sounds.effects.size() + sounds.music.size());
+  EXPECT_TRUE(sound.loaded.at("title_music.wav")) << "music loops";
+  EXPECT_FALSE(sound.loaded.at("pellet1.wav"));
+
+  host->SetMenuState(MenuState::Title);
+  EXPECT_EQ(sound.Take(), (Calls{"volume title_music.wav 100", "play title_music.wav"}));
+  host->SetMenuState(MenuState::Playing);
+  EXPECT_EQ(sound.Take(), (Calls{"stop title_music.wav", "volume play_music.wav 100", "play play_music.wav"}));
+  SoundCues cues;
+  cues.Add(SoundCue::Pellet, 0);
+  cues.Add(SoundCue::Pellet, 1);
+  cues.Add(SoundCue::GhostEaten, 2);
+  host->PlaySounds(cues);
+  EXPECT_EQ(sound.Take(), (Calls{"play pellet1.wav", "play pellet2.wav", "play ghost2.wav"}));
+
+  Action("Sound")->trigger();  // off: what plays stops, and cues are not played
+  EXPECT_EQ(sound.Take(), (Calls{"stop ghost2.wav", "stop pellet1.wav", "stop pellet2.wav"}));
+  host->PlaySounds(cues);
+  EXPECT_EQ(sound.Take(), Calls{});
+  Action("Music")->trigger();
+  EXPECT_EQ(sound.Take(), Calls{"stop play_music.wav"});
+  Action("Sound")->trigger();
+  SoundCues one;
+  one.Add(SoundCue::Pellet, 0);
+  host->PlaySounds(one);
+  EXPECT_EQ(sound.Take(), Calls{"play pellet1.wav"});
+
+  // The player's pause stops the effects; music switched on while paused plays quieter.
+  Action("PauseGame")->trigger();
+  EXPECT_EQ(sound.Take(), Calls{"stop pellet1.wav"});
+  Action("Music")->trigger();
+  EXPECT_EQ(sound.Take(), (Calls{"volume play_music.wav 30", "play play_music.wav"}));
+  Action("PauseGame")->trigger();
+  EXPECT_EQ(sound.Take(), Calls{"volume play_music.wav 100"});
+  EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("Notice")), nullptr) << "the sounds are all playable";
 }
 
 TEST_F(WindowFixture, StartsAtTheTitleWithNewGameOnlyAndAnUncheckedPause) {
@@ -261,12 +317,17 @@ TEST_F(WindowFixture, FullScreenCentresTheMagnifiedArenaAndLeavesToTheViewBefore
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->screen()->geometry().size(); }));
   QCoreApplication::processEvents();
 
+  // The arena takes the whole space and shows the picture at the largest whole multiple that fits,
+  // centred on black.
   const QWidget* frame = window->centralWidget();
-  const QRect arena = window->arena()->geometry();
-  const int edge = FullScreenArenaEdge(frame->width(), frame->height());
-  EXPECT_EQ(arena.size(), QSize(edge, edge));
-  EXPECT_LE(std::abs((frame->width() - arena.right() - 1) - arena.left()), 1) << "centred across";
-  EXPECT_LE(std::abs((frame->height() - arena.bottom() - 1) - arena.top()), 1) << "centred down";
+  EXPECT_EQ(window->arena()->geometry(), frame->rect());
+  EXPECT_EQ(window->arena()->fit(), ArenaFit::WholeMultiple);
+  const ArenaGeometry shown = window->arena()->CurrentGeometry();
+  const QRect picture = shown.picture;
+  const int edge = FullScreenArenaEdge(shown.device.width(), shown.device.height());
+  EXPECT_EQ(picture.size(), QSize(edge, edge));
+  EXPECT_LE(std::abs((shown.device.width() - picture.right() - 1) - picture.left()), 1) << "centred across";
+  EXPECT_LE(std::abs((shown.device.height() - picture.bottom() - 1) - picture.top()), 1) << "centred down";
   EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(Qt::black));
   EXPECT_TRUE(window->menuBar()->isVisible());
   EXPECT_TRUE(window->statusBar()->isVisible());
@@ -348,7 +409,40 @@ TEST_F(WindowFixture, ViewKeysSizeTheArenaAndTheWindowAroundIt) {
     EXPECT_EQ(window->height(), window->statusBar()->geometry().bottom() + 1) << "nothing below the status bar";
     EXPECT_EQ(Child<QLabel>("NamePanel")->width(), window->width() - 200);
   }
-  for (const char* name : {"view100", "view150", "view200"}) EXPECT_FALSE(Action(name)->isCheckable()) << name;
+}
+
+// Option > View marks the size in use: one check among the three views and full screen, whichever
+// way the size was chosen.
+TEST_F(WindowFixture, TheViewMenuMarksTheSizeInUse) {
+  Start();
+  const char* items[] = {"view100", "view150", "view200", "fullScreen"};
+  const auto expectMarked = [&](const char* marked, const char* how) {
+    for (const char* name : items) {
+      EXPECT_EQ(Action(name)->isChecked(), std::string_view(name) == marked) << name << " after " << how;
+    }
+  };
+  expectMarked("view100", "the start");
+  const struct {
+    std::function<void()> choose;
+    const char* marked;
+    const char* how;
+  } steps[] = {
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F6); }, "view150", "F6"},
+      {[&] { Action("view200")->trigger(); }, "view200", "the 200% item"},
+      {[&] { Action("view200")->trigger(); }, "view200", "the marked item again"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F11); }, "fullScreen", "F11"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F11); }, "view200", "F11 again"},
+      {[&] { Action("fullScreen")->trigger(); }, "fullScreen", "the full-screen item"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_Escape); }, "view200", "Escape"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F11); }, "fullScreen", "F11 once more"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F5); }, "view100", "F5 in full screen"},
+      {[&] { host->SetViewSize(1); }, "view150", "the game's own SetViewSize"},
+  };
+  for (const auto& step : steps) {
+    step.choose();
+    QTest::qWait(20);
+    expectMarked(step.marked, step.how);
+  }
 }
 
 TEST(MiddlePanelWidth, IsTheInnerWidthLessTwoHundredNeverBelowZero) {

@@ -23,20 +23,32 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolderPrefix = "mapsmith-test-play-";
-// The lock inside each folder that tells a folder in use from one a killed run left behind.
+// The locks inside each folder that tell a folder in use from one a killed run left behind: the
+// editor's own, and the one every game started from the folder shares with it.
+constexpr const char* kEditorLockName = "editor.lock";
 constexpr const char* kLockName = "in-use.lock";
 
 fs::path ToPath(const QString& text) { return fs::path(QFile::encodeName(text).toStdString()); }
 
-// Removes `folder` when no process holds its lock, or, for a folder without one, when it is old.
+// Locks `name` in the folder open as `dir` unless another holder has it: false when one has.
+// A missing lock file counts as free; `missing` says whether it was.
+bool Take(int dir, const char* name, Descriptor& lock, bool* missing = nullptr) {
+  lock = Descriptor(::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (missing) *missing = !lock.valid() && errno == ENOENT;
+  if (!lock.valid()) return errno == ENOENT;
+  return ::flock(lock.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes `folder` when no process holds its locks, or, for a folder without them (an earlier
+// version's), when it is old. The editor's lock first: while it is held no sweep touches the lock
+// the games share, so that the editor alone can tell, as it ends, whether a game still runs.
 bool RemoveUnlessHeld(const fs::path& folder, const struct stat& info) {
   Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.valid()) return false;
-  Descriptor lock(::openat(dir.get(), kLockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (lock.valid()) {
-    if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) return false;  // an editor or a game uses it
-  } else {
-    if (errno != ENOENT) return false;
+  Descriptor editor, games;
+  bool unlocked = false;
+  if (!Take(dir.get(), kEditorLockName, editor) || !Take(dir.get(), kLockName, games, &unlocked)) return false;
+  if (unlocked) {
     const auto made = std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec));
     if (std::chrono::system_clock::now() - made < kUnlockedTestPlayFolderAge) return false;
   }
@@ -59,28 +71,39 @@ public:
       return nullptr;
     }
     const fs::path path = ToPath(made.path());
-    // No O_CLOEXEC: the games started from here keep the lock.
-    Descriptor lock(::open((path / kLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
-    if (!lock.valid() || ::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
+    Descriptor editor(::open((path / kEditorLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    // No O_CLOEXEC: the games started from here keep this lock.
+    Descriptor games(::open((path / kLockName).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
+    if (!editor.valid() || !games.valid() || ::flock(editor.get(), LOCK_EX | LOCK_NB) != 0 ||
+        ::flock(games.get(), LOCK_EX | LOCK_NB) != 0) {
       *problem = QString::fromLocal8Bit(std::strerror(errno));
       return nullptr;
     }
     made.setAutoRemove(false);
-    return std::unique_ptr<TestPlayFolder>(new TestPlayFolder(made.path(), std::move(lock)));
+    return std::unique_ptr<TestPlayFolder>(new TestPlayFolder(made.path(), std::move(editor), std::move(games)));
   }
   ~TestPlayFolder() {
-    m_lock.reset();
-    // Left for a later start when a game still plays from it.
-    struct stat info {};
-    if (::lstat(ToPath(m_path).c_str(), &info) == 0) RemoveUnlessHeld(ToPath(m_path), info);
+    // Still holding the editor's lock, which keeps sweeps away: the games' lock is free as soon as
+    // this editor lets go of it, unless a game still plays from the folder. Such a folder is left
+    // for a later start.
+    m_games.reset();
+    const fs::path path = ToPath(m_path);
+    Descriptor dir(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor games;
+    if (dir.valid() && Take(dir.get(), kLockName, games)) {
+      std::error_code ec;
+      fs::remove_all(path, ec);
+    }
   }
   const QString& path() const { return m_path; }
   QString filePath(const QString& name) const { return QDir(m_path).filePath(name); }
 
 private:
-  TestPlayFolder(QString path, Descriptor lock) : m_path(std::move(path)), m_lock(std::move(lock)) {}
+  TestPlayFolder(QString path, Descriptor editor, Descriptor games)
+      : m_path(std::move(path)), m_editor(std::move(editor)), m_games(std::move(games)) {}
   QString m_path;
-  Descriptor m_lock;
+  Descriptor m_editor;  // this editor's alone
+  Descriptor m_games;   // shared with every game started from the folder
 };
 
 TestPlay::TestPlay(QString gameProgram, Starter starter)

@@ -39,12 +39,13 @@ TEST(TestPlayFolders, AStartRemovesOnlyThisUsersFoldersThatNoLiveProcessHolds) {
   Touch(outside);
   struct Case {
     const char* name;
-    enum { Unheld, Held, NoLockOld, NoLockYoung, Link, File } kind;
+    enum { Unheld, Held, EditorHeld, NoLockOld, NoLockYoung, Link, File } kind;
     bool removed;
   };
   const Case cases[] = {
       {"mapsmith-test-play-killed", Case::Unheld, true},
-      {"mapsmith-test-play-in-use", Case::Held, false},
+      {"mapsmith-test-play-game-plays", Case::Held, false},
+      {"mapsmith-test-play-editor-lives", Case::EditorHeld, false},
       {"mapsmith-test-play-earlier", Case::NoLockOld, true},   // an earlier version's, long unused
       {"mapsmith-test-play-making", Case::NoLockYoung, false},  // perhaps being made this moment
       {"mapsmith-test-play-link", Case::Link, false},
@@ -57,12 +58,14 @@ TEST(TestPlayFolders, AStartRemovesOnlyThisUsersFoldersThatNoLiveProcessHolds) {
     switch (c.kind) {
       case Case::Unheld:
       case Case::Held:
+      case Case::EditorHeld:
         fs::create_directory(p);
+        Touch(p / "editor.lock");
         Touch(p / "in-use.lock");
         Touch(p / "test-play-1.dat");
         fs::create_symlink(outside, p / "a-link");  // removed as a link, never followed
-        if (c.kind == Case::Held) {
-          const int fd = ::open((p / "in-use.lock").c_str(), O_RDONLY);
+        if (c.kind != Case::Unheld) {
+          const int fd = ::open((p / (c.kind == Case::Held ? "in-use.lock" : "editor.lock")).c_str(), O_RDONLY);
           ASSERT_EQ(::flock(fd, LOCK_EX), 0);
           held.push_back(fd);
         }
@@ -76,6 +79,7 @@ TEST(TestPlayFolders, AStartRemovesOnlyThisUsersFoldersThatNoLiveProcessHolds) {
       case Case::Link:
         fs::create_directory(temp / "target");
         Touch(temp / "target" / "in-use.lock");
+        Touch(temp / "target" / "editor.lock");
         fs::create_directory_symlink(temp / "target", p);
         break;
       case Case::File: Touch(p); break;
@@ -86,7 +90,7 @@ TEST(TestPlayFolders, AStartRemovesOnlyThisUsersFoldersThatNoLiveProcessHolds) {
   EXPECT_TRUE(fs::exists(outside));
   EXPECT_TRUE(fs::exists(temp / "target" / "in-use.lock"));
   for (int fd : held) ::close(fd);
-  EXPECT_EQ(RemoveOrphanedTestPlayFolders(Q(temp.path())), 1) << "its holder let go";
+  EXPECT_EQ(RemoveOrphanedTestPlayFolders(Q(temp.path())), 2) << "their holders let go";
 }
 
 // TMPDIR for one test: the folders go where the test can see them all.

@@ -330,6 +330,43 @@ TEST_F(ListedLevelFileTest, ACommandWaitsForAnotherWritersLockAndThenSeesItsChan
   EXPECT_EQ(ListedLevelFile::Read(file).value.list().levelCount, 2) << "the other writer's delete stands";
 }
 
+// The lock waited for while its holder replaced the file guards nothing; the one taken is on the
+// file the path names when the wait ends, and a command without a list acts on that file.
+TEST_F(ListedLevelFileTest, ALockWaitedForWhileTheFileWasReplacedIsTakenOnTheNewFile) {
+  // The waiter: a bare lock, then a command of another editor, which has no list.
+  for (const bool command : {false, true}) {
+    SCOPED_TRACE(command ? "a command without a list" : "the lock");
+    WriteBytes(file, LevelFileBytes({A, B, C}));
+    auto held = FileLock::Acquire(file);
+    ASSERT_TRUE(held.ok());
+    std::atomic<bool> started{false};
+    FileResult<FileLock> waited;
+    FileStatus saved;
+    std::thread second([&] {
+      started = true;
+      if (command) {
+        saved = SaveLevel(file, 1, C);
+      } else {
+        waited = FileLock::Acquire(file);
+      }
+    });
+    while (!started) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(WriteFileAtomically(file, LevelFileBytes({B, C})).ok());
+    struct stat replaced {};
+    ASSERT_EQ(::stat(file.c_str(), &replaced), 0);
+    held.value = FileLock();
+    second.join();
+    if (command) {
+      EXPECT_TRUE(saved.ok()) << saved.Message();
+      EXPECT_EQ(ReadBytes(file), LevelFileBytes({C, C})) << "saved into the file the other writer left";
+    } else {
+      ASSERT_TRUE(waited.ok()) << waited.status.Message();
+      EXPECT_EQ(waited.value.identity().inode, static_cast<std::uint64_t>(replaced.st_ino));
+    }
+  }
+}
+
 TEST_F(ListedLevelFileTest, ALockThatIsNeverReleasedEndsTheWaitWithLocked) {
   WriteBytes(file, LevelFileBytes({A}));
   const int other = ::open(file.c_str(), O_RDONLY);

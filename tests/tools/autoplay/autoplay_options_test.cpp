@@ -81,8 +81,10 @@ TEST(AutoplayOptionsTest, PrintsOneRowPerLevel) {
   alone.firstContactSeconds.reset();
   alone.unfinished = 0;
 
-  const std::string table = FiguresTable(line, {level, level, level}, {played, unplayable, alone});
-  EXPECT_NE(table.find("Levels 4-6, 10 games a level (seeds 1-10), lives 5, speed 0, aggressiveness 5\n"), std::string::npos) << table;
+  const std::string table = FiguresTable(line, *FindPlayerProfile("casual"), {level, level, level}, {played, unplayable, alone});
+  EXPECT_NE(table.find("Levels 4-6, 10 games a level (seeds 1-10), lives 5, speed 0, aggressiveness 5, player casual\n"),
+            std::string::npos)
+      << table;
   EXPECT_NE(table.find("| 4 | Pipe \\| Dream | 35 % | 90 % | 2.2 | 97 of 150 | 41.2 | 1.5 |\n"), std::string::npos) << table;
   EXPECT_NE(table.find("| 5 | Pipe \\| Dream | not playable"), std::string::npos) << table;
   EXPECT_NE(table.find("| 6 | Pipe \\| Dream | 35 % | 90 % | 2.2 | 97 of 150 | 41.2 | none |\n"), std::string::npos) << table;

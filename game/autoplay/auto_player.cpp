@@ -280,7 +280,7 @@ void AutoPlayer::Prepare(const World& world, const View& seen) {
 // The Gobbler stands on a cell from its step `step` until its next step; a ghost that may be
 // there by the tick before that catches it (the collision test sees the ghosts of the tick's start).
 bool AutoPlayer::Safe(CellIndex c, int step) const {
-  return !m_avoid[static_cast<std::size_t>(c)] && Lead(c, step) >= m_style.safetyTicks;
+  return !m_avoid[static_cast<std::size_t>(c)] && Lead(c, step) >= m_margin;
 }
 
 // Ticks between the Gobbler leaving the cell and the earliest ghost there (capped).
@@ -334,10 +334,21 @@ AutoPlayer::Room AutoPlayer::Flood(CellIndex start, int startStep, int enoughCel
 
 Direction AutoPlayer::Choose(const World& world) {
   const GobblerState& gob = world.gobbler;
-  const CellIndex here = IndexOf(gob.x, gob.y);
-  const std::vector<Exit>& exits = m_graph.Exits(here);
-  if (exits.empty()) return Direction::None;
+  if (m_graph.Exits(IndexOf(gob.x, gob.y)).empty()) return Direction::None;
   Prepare(world, Seen(world));
+  // In a pinch a player gives up the lead it likes to keep and takes the narrowest way out.
+  m_margin = m_style.safetyTicks;
+  Direction d = Direction::None;
+  if (!Pick(world, d) && m_margin > m_style.reactionTicks) {
+    m_margin = m_style.reactionTicks;
+    Pick(world, d);
+  }
+  return d;
+}
+
+bool AutoPlayer::Pick(const World& world, Direction& direction) {
+  const GobblerState& gob = world.gobbler;
+  const std::vector<Exit>& exits = m_graph.Exits(IndexOf(gob.x, gob.y));
 
   struct Candidate {
     Exit exit;
@@ -413,7 +424,8 @@ Direction AutoPlayer::Choose(const World& world) {
       }
       m_target = chosen->target;
     }
-    return chosen->exit.direction;
+    direction = chosen->exit.direction;
+    return true;
   }
 
   // 2. No target is safe: a step with room, towards the nearest pellet, the biggest lead first.
@@ -431,14 +443,18 @@ Direction AutoPlayer::Choose(const World& world) {
       chosen = &c;
     }
   }
-  if (chosen != nullptr) return chosen->exit.direction;
+  if (chosen != nullptr) {
+    direction = chosen->exit.direction;
+    return true;
+  }
 
   // 3. Cornered: the most room, then the biggest lead it can get, then the most time at the first cell.
   const auto key = [](const Candidate& c) { return std::tuple(c.room.cells, c.room.lead, c.slack); };
   for (const Candidate& c : candidates) {
     if (chosen == nullptr || key(c) > key(*chosen)) chosen = &c;
   }
-  return chosen->exit.direction;
+  direction = chosen->exit.direction;
+  return false;
 }
 
 }  // namespace gv::autoplay

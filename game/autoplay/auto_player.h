@@ -108,11 +108,14 @@ private:
   int Lead(CellIndex c, int step) const;
   bool Roomy(const Room& room) const { return room.cells >= m_style.escapeCells; }
   Direction Mistaken(const World& world, Direction chosen);
+  /// Decides with the lead m_margin; false when cornered (no step leaves room).
+  bool Pick(const World& world, Direction& direction);
   Room Flood(CellIndex start, int startStep, int enoughCells, std::vector<Target>* targets);
   int TargetBonus(CellIndex c, int step) const;
 
   const MazeGraph& m_graph;
   PlayerStyle m_style;
+  int m_margin = 0;        // the lead a cell needs to be safe, for the decision under way
   int m_pelletEscape = 0;  // cells of way out it insists on after a pellet or a fruit
   int m_fruitBonus = -1;   // steps of detour a fruit is worth; -1: none
   std::mt19937 m_random;   // the player's own stream: its mistakes

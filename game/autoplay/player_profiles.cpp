@@ -26,7 +26,7 @@ const std::array<PlayerProfile, 3>& PlayerProfiles() {
       {"expert",
        "a practised player: reacts in 150 ms, reads the maze far ahead, hardly ever misses a turn, "
        "and goes for a pellet only with a way out",
-       150, 24, 0.02, 0.3},
+       150, 24, 0.01, 0.3},
   }};
   return kProfiles;
 }

@@ -46,7 +46,8 @@ struct LevelEstimate {
   std::optional<double> firstContactSeconds;
 };
 
-/// Called on the calling thread after every finished game.
+/// Called on the calling thread as games finish, with the number finished so far: games that end
+/// together are reported in one call, and the last call reports them all.
 using EstimateProgress = std::function<void(int gamesDone, int gamesTotal)>;
 
 /// Plays options.games games on each level with options.style. Empty when a stop was requested

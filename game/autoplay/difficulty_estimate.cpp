@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,13 @@ LevelEstimate Summarise(const LevelRecord& level, const std::vector<GameResult>&
   return e;
 }
 
+// The time limit in whole ticks, to the nearest (123 / 240 s is 123 ticks, not 122), at least one.
+long LimitTicks(double seconds) {
+  const double ticks = seconds * Host::kTicksPerSecond;
+  if (!(ticks >= 1)) return 1;
+  return std::lround(std::min(ticks, 1e15));
+}
+
 }  // namespace
 
 std::optional<long> FirstPossibleContactTicks(const LevelRecord& level, std::int16_t speed) {
@@ -82,7 +90,7 @@ std::optional<std::vector<std::vector<LevelEstimate>>> EstimateLevelsByPlayer(
   const int perSeed = levelCount * playerCount;
   const int total = perSeed * games;
   std::vector<GameResult> results(static_cast<std::size_t>(total));
-  const long maxTicks = std::max(1L, static_cast<long>(options.maxSecondsPerGame * Host::kTicksPerSecond));
+  const long maxTicks = LimitTicks(options.maxSecondsPerGame);
   std::atomic<int> next{0};
   std::atomic<int> done{0};
   std::mutex mutex;

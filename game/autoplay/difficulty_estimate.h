@@ -26,7 +26,8 @@ struct EstimateOptions {
   std::uint32_t firstSeed = 1;
   /// Threads that play; 0 takes the hardware's count.
   int threads = 0;
-  /// A game still going after this much game time stops and counts as not cleared.
+  /// A game still going after this much game time (to the nearest tick, at least one) stops and
+  /// counts as not cleared.
   double maxSecondsPerGame = 600;
   PlayerStyle style;
 };

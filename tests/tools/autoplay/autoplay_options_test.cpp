@@ -34,6 +34,31 @@ TEST(AutoplayOptionsTest, ReadsEveryOption) {
   EXPECT_TRUE(ParseCommandLine({"--help"}).line.help);
 }
 
+TEST(AutoplayOptionsTest, PlaysTheProfilesItIsGivenInTheirOrderOrEveryOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> players;
+  };
+  const Case cases[] = {
+      {{"level.dat"}, {"beginner", "casual", "expert"}},
+      {{"level.dat", "--profile", "expert"}, {"expert"}},
+      {{"level.dat", "--profile=casual"}, {"casual"}},
+      {{"--profile", "expert", "level.dat", "--profile", "beginner"}, {"expert", "beginner"}},
+      {{"level.dat", "--profile", "casual", "--profile", "casual"}, {"casual"}},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine p = ParseCommandLine(c.args);
+    ASSERT_EQ(p.error, "");
+    std::vector<std::string> players;
+    for (const PlayerProfile* profile : ProfilesToPlay(p.line)) players.emplace_back(profile->name);
+    EXPECT_EQ(players, c.players);
+  }
+  const std::string usage = UsageText();
+  for (const PlayerProfile& profile : PlayerProfiles()) {
+    EXPECT_NE(usage.find(std::string(profile.name) + ": " + std::string(profile.standsFor)), std::string::npos) << usage;
+  }
+}
+
 TEST(AutoplayOptionsTest, SaysWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -52,6 +77,8 @@ TEST(AutoplayOptionsTest, SaysWhatIsWrong) {
       {{"a.dat", "--levels", "5-3"}, "--levels takes A-B"},
       {{"a.dat", "--levels", "0-3"}, "--levels takes A-B"},
       {{"a.dat", "--levels", "two"}, "--levels takes A-B"},
+      {{"a.dat", "--profile", "pro"}, "--profile takes one of beginner, casual, expert, not \"pro\""},
+      {{"a.dat", "--profile"}, "--profile needs a value"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine p = ParseCommandLine(c.args);

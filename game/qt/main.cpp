@@ -1,15 +1,20 @@
 // Gobbler: the game's program. Its whole life runs in the game flow, which the Qt host drives; the
 // flow ends by the ProgramEnd that every wait throws once the window has closed.
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "game/qt/command_line.h"
 #include "game/world/flow/main_loop.h"
 #include "game/qt/window/main_window.h"
 #include "game/qt/host/qt_host.h"
+#include "game/qt/replay/replay_controls.h"
+#include "game/sound/pulse_sound_output.h"
+#include "game/sound/silent_sound_output.h"
 #include "game/world/state/world.h"
 #include "shared/datadir/data_folder.h"
 #include "shared/widgets/program_location.h"
@@ -25,7 +30,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   // Where the files would be, found without creating anything.
-  const gv::DataFolder plan = gv::PlanDataFolder(gv::ProgramFolderPath(), gv::UserDataHome());
+  const gv::DataFolder plan = gv::PlanDataFolder(gv::ThisProgramLayout(), gv::UserDataHome());
   const gv::GameCommandLine line = gv::ParseGameCommandLine(arguments, plan.folder / "level.dat",
                                                             QString::fromStdString(gv::DescribeDataFolder(plan)));
   std::fputs(line.output.toLocal8Bit().constData(), stdout);
@@ -39,6 +44,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
 int main(int argc, char** argv) {
   gv::RunOptions options;
   if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+  // The sound server is asked now, on libpulse's thread, while the window system starts up.
+  auto pulse = std::make_unique<gv::sound::PulseSoundOutput>();
 
   // The arena repaints a few 22-pixel cells per frame. Through X shared memory every such paint
   // first waits for the X server to finish reading the last one (a round trip per frame); sent over
@@ -54,17 +61,33 @@ int main(int argc, char** argv) {
   // in the user's data folder (Mapsmith decides the same way, so both use the same files). A trial
   // of another level file leaves the data folder as it finds it: nothing is created or seeded.
   const std::filesystem::path programFolder = gv::ProgramFolderPath();
-  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(programFolder, gv::UserDataHome())
-                                                        : gv::PlanDataFolder(programFolder, gv::UserDataHome());
-  if (!data.problem.empty()) std::fprintf(stderr, "Gobbler: %s\n", gv::DescribeDataFolder(data).c_str());
+  const gv::ProgramLayout layout = gv::ReadProgramLayout(programFolder);
+  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(layout, gv::UserDataHome())
+                                                        : gv::PlanDataFolder(layout, gv::UserDataHome());
+  const QString program = gv::StartedAs(argc > 0 ? argv[0] : nullptr, QStringLiteral("Gobbler"));
+  if (!data.writable()) std::fprintf(stderr, "%s: %s\n", qPrintable(program), gv::DescribeDataFolder(data).c_str());
+
+  // With no server answering the game plays silently, without a word, and never asks again; a
+  // server that answers now and goes away later is connected to again by the output itself.
+  std::unique_ptr<gv::sound::SoundOutput> soundOutput;
+  if (pulse->Available()) soundOutput = std::move(pulse);
+  else soundOutput = std::make_unique<gv::sound::SilentSoundOutput>();
+  pulse.reset();  // its thread ends
 
   gv::World world;
   world.session.dataFolder = data.folder;
   world.random.seed(static_cast<std::mt19937::result_type>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^
       std::chrono::system_clock::now().time_since_epoch().count()));
-  gv::frmMain window(world, programFolder);
+  gv::frmMain window(world, programFolder, *soundOutput);
   gv::QtHost host(window, world);
+  new gv::ReplayControls(window, host, world);  // the window owns it
+  // Told in the window, once it shows (at the flow's first yield): a trial of another level file
+  // never keeps scores anyway.
+  if (!data.writable() && options.levelFile.empty()) {
+    const QString notice = QString::fromStdString(gv::ScoresNotKeptNotice(data));
+    QTimer::singleShot(0, &window, [&window, notice] { window.ShowNotice(notice); });
+  }
   try {
     gv::MainLoop(world, host, programFolder, options);
   } catch (const gv::ProgramEnd&) {

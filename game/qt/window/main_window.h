@@ -14,7 +14,8 @@
 #include "game/world/flow/host.h"
 #include "game/world/state/geometry.h"
 #include "game/world/state/world.h"
-#include "game/qt/sound/game_sound.h"
+#include "game/sound/game_sound.h"
+#include "game/sound/sound_output.h"
 
 class QImage;
 class QLabel;
@@ -28,6 +29,7 @@ struct PictureShift;
 class HelpWindow;
 class HScoreAsk;
 class frmGameConfig;
+class frmWatchReplay;
 
 /// The arena's edge in pixels for view modes 0, 1 and 2.
 inline constexpr int kViewSizes[3] = {kArenaPixels, kArenaPixels * 3 / 2, kArenaPixels * 2};
@@ -38,8 +40,10 @@ constexpr int MiddlePanelWidth(int innerWidth) { return innerWidth > 200 ? inner
 class frmMain final : public QMainWindow {
   Q_OBJECT
 public:
-  /// `programFolder` holds the gobbler/ data folder (the program passes its executable's folder).
-  frmMain(World& world, std::filesystem::path programFolder, QWidget* parent = nullptr);
+  /// `programFolder` holds the gobbler/ data folder (the program passes its executable's folder);
+  /// `soundOutput` plays the effects and music (the program chooses it; it outlives the window).
+  frmMain(World& world, std::filesystem::path programFolder, sound::SoundOutput& soundOutput,
+          QWidget* parent = nullptr);
   ~frmMain() override;
 
   /// The effects and music; the Sound, Music and Pause items switch them.
@@ -93,6 +97,7 @@ private:
   void Content_Click();
   void HelponHelp_Click();
   void About_Click();
+  void WatchReplay_Click();
   void Arena_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
   void PlaceFullScreenArena();
   /// The player pauses (Pause, Game Configuration, About): the playing effects stop as well.
@@ -128,12 +133,14 @@ private:
   QAction* m_Content = nullptr;
   QAction* m_HelponHelp = nullptr;
   QAction* m_About = nullptr;
+  QAction* m_WatchReplay = nullptr;
 
   QPointer<frmGameConfig> m_config;
   QPointer<frmAbout> m_about;
   QPointer<HScoreAsk> m_nameEntry;
   QPointer<HelpWindow> m_help;
   QPointer<QMessageBox> m_notice;
+  QPointer<frmWatchReplay> m_watchReplay;
 };
 
 }  // namespace gv

@@ -24,7 +24,7 @@ struct DifficultyFigures {
   int games = 0;                     // games per player; 0: the level could not be played at all
   double clearedInOneLife = 0;       // share of all the games, 0..1
   double meanSecondsFirstLife = 0;   // game time survived in the first life, over all the games
-  std::vector<PlayerShare> players;  // each player's share, the least practised first; may be empty
+  std::vector<PlayerShare> players{};  // each player's share, the least practised first; may be empty
 };
 
 /// Progress of an estimate: games done of the total.

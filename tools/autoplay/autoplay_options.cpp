@@ -35,6 +35,25 @@ std::string NameCell(const LevelRecord& level) {
   return name;
 }
 
+// Words of `text` in lines of at most `width` characters, each indented by `indent` blanks.
+std::string Wrapped(const std::string& text, std::size_t indent, std::size_t width) {
+  std::string out, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+      out += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+  return out;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -45,9 +64,7 @@ std::string UsageText() {
       "the mean pellets eaten and seconds survived in the first life, and the earliest possible ghost\n"
       "contact.\n"
       "  --profile NAME      only this player (again for more); default every one of them:\n";
-  for (const PlayerProfile& p : PlayerProfiles()) {
-    text += "                        " + std::string(p.name) + ": " + std::string(p.standsFor) + "\n";
-  }
+  for (const PlayerProfile& p : PlayerProfiles()) text += Wrapped(std::string(p.name) + ": " + std::string(p.standsFor), 24, 100);
   return text +
          "  --levels A-B        only levels A to B (or one level: --levels A); default all\n"
          "  --seeds N           games per level, seeds 1 to N (1..100000, default 50)\n"

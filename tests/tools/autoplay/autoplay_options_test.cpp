@@ -53,9 +53,18 @@ TEST(AutoplayOptionsTest, PlaysTheProfilesItIsGivenInTheirOrderOrEveryOne) {
     for (const PlayerProfile* profile : ProfilesToPlay(p.line)) players.emplace_back(profile->name);
     EXPECT_EQ(players, c.players);
   }
-  const std::string usage = UsageText();
+  // The help names every player with what it stands for, in lines a terminal shows whole.
+  std::string usage = UsageText();
+  for (const PlayerProfile& profile : PlayerProfiles()) EXPECT_NE(usage.find(std::string(profile.name) + ": "), std::string::npos);
+  std::size_t from = 0;
+  for (std::size_t nl; (nl = usage.find('\n', from)) != std::string::npos; from = nl + 1) {
+    if (usage.compare(from, 6, "usage:") != 0) EXPECT_LE(nl - from, 100u) << usage.substr(from, nl - from);
+  }
+  std::string joined;  // the descriptions again, without the line breaks
+  for (char c : usage) joined += c == '\n' ? ' ' : c;
+  for (std::size_t i; (i = joined.find("  ")) != std::string::npos;) joined.erase(i, 1);
   for (const PlayerProfile& profile : PlayerProfiles()) {
-    EXPECT_NE(usage.find(std::string(profile.name) + ": " + std::string(profile.standsFor)), std::string::npos) << usage;
+    EXPECT_NE(joined.find(std::string(profile.name) + ": " + std::string(profile.standsFor)), std::string::npos) << joined;
   }
 }
 

@@ -58,7 +58,9 @@ TEST(AutoplayOptionsTest, PlaysTheProfilesItIsGivenInTheirOrderOrEveryOne) {
   for (const PlayerProfile& profile : PlayerProfiles()) EXPECT_NE(usage.find(std::string(profile.name) + ": "), std::string::npos);
   std::size_t from = 0;
   for (std::size_t nl; (nl = usage.find('\n', from)) != std::string::npos; from = nl + 1) {
-    if (usage.compare(from, 6, "usage:") != 0) EXPECT_LE(nl - from, 100u) << usage.substr(from, nl - from);
+    if (usage.compare(from, 6, "usage:") != 0) {
+      EXPECT_LE(nl - from, 100u) << usage.substr(from, nl - from);
+    }
   }
   std::string joined;  // the descriptions again, without the line breaks
   for (char c : usage) joined += c == '\n' ? ' ' : c;

@@ -258,10 +258,13 @@ TEST_F(LevelPacks, TheSurfaceKeepsItsWorkAcrossFilesAndSavesIntoTheNewOne) {
 TEST_F(LevelPacks, ExportAllAndImportAllCarryAWholePackAsOneText) {
   // Levels a text holds whole: delivered ones.
   std::vector<LevelRecord> pack;
-  for (const char* name : {"01-midnight-stroll.txt", "02-neon-alley.txt", "03-frozen-rink.txt"}) {
+  for (const char* name : {"01-midnight-stroll.txt", "03-neon-alley.txt", "12-frozen-rink.txt"}) {
     std::ifstream in(fs::path(GV_SOURCE_DIR) / "assets/levels" / name);
+    ASSERT_TRUE(in) << name;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    pack.push_back(levels::ParseLevelText(text).record);
+    const levels::ParsedLevel parsed = levels::ParseLevelText(text);
+    ASSERT_TRUE(parsed.ok()) << name;
+    pack.push_back(parsed.record);
   }
   WriteBytes(B(), LevelFileBytes(pack));
   OpenB();

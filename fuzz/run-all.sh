@@ -15,7 +15,7 @@ for target in "$build"/fuzz/fuzz_*; do
   # which no fuzzer would find alone in 45 seconds.
   source_dir=$(cd "$(dirname "$0")/.." && pwd)
   seeds=()
-  [ "$name" = fuzz_level_text ] && seeds=("$source_dir/assets/levels")
+  [ "$name" = fuzz_level_text ] || [ "$name" = fuzz_level_pack_text ] && seeds=("$source_dir/assets/levels")
   [ "$name" = fuzz_replay_file ] && [ -d "$source_dir/tests/replays" ] && seeds=("$source_dir/tests/replays")
   echo "-- $name (${seconds} s, at most $runs inputs)"
   "$target" -runs="$runs" -max_total_time="$seconds" -max_len=20000 "$corpus" "${seeds[@]}" >"$build/fuzz/$name.log" 2>&1 || { status=1; tail -40 "$build/fuzz/$name.log"; }

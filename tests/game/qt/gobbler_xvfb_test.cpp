@@ -385,6 +385,18 @@ TEST(ProgramsUnderXvfb, EachWindowCarriesTheIconOfItsMenuEntry) {
     for (const auto& [size, icon] : icons) sizes.push_back(size);
     // Qt hands X the sizes up to 128 and leaves 256 out.
     EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128})) << "see " << shots << "/icon.txt";
+    // A dock groups the window under its menu entry by the window's class.
+    const std::vector<std::uint8_t> classBytes = gv::testing::ReadBytes(fs::path(shots) / "class.txt");
+    const std::string windowClass(classBytes.begin(), classBytes.end());
+    const std::vector<std::uint8_t> entryBytes =
+        gv::testing::ReadBytes(fs::path(GV_SOURCE_DIR) / "assets/desktop" / (std::string(p.id) + ".desktop.in"));
+    const std::string entry(entryBytes.begin(), entryBytes.end());
+    const std::size_t key = entry.find("\nStartupWMClass=");
+    ASSERT_NE(key, std::string::npos) << p.id << ".desktop.in names no StartupWMClass";
+    const std::size_t start = key + std::string_view("\nStartupWMClass=").size();
+    const std::string wanted = entry.substr(start, entry.find('\n', start) - start);
+    EXPECT_NE(windowClass.find(", \"" + wanted + "\""), std::string::npos)
+        << "WM_CLASS " << windowClass << " is not the entry's StartupWMClass " << wanted;
     for (const auto& [size, icon] : icons) {
       const QString file = QStringLiteral("%1/%2x%2/apps/%3.png").arg(QStringLiteral(GV_ICON_DIR)).arg(size).arg(QString::fromLatin1(p.id));
       const QImage entry = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);

@@ -7,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/x_session.h"
 
 namespace gv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+using gv::testing::MissingXTool;
+using gv::testing::RunInXServer;
 
 // Runs the designer's session `mode` of the script on a copy of Mapsmith in `folder`; the
 // program's output lands in `log`.
@@ -23,16 +25,17 @@ int RunSession(const char* mode, const ProgramFolder& folder, std::string& log) 
   fs::copy_file(fs::path(GV_PROGRAM_DIR) / "Mapsmith", program, fs::copy_options::overwrite_existing);
   const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/mapsmith_xvfb_script.sh";
   const fs::path logFile = folder.root() / "mapsmith.log";
-  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "' " +
-                              mode + " '" + program.string() + "' '" + logFile.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunInXServer({"bash", script.string(), mode, program.string(), logFile.string()},
+                                  {.output = folder.root() / "driver.log", .screen = "1024x768x24"});
+  const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
   const std::vector<std::uint8_t> bytes = ReadBytes(logFile);
   log.assign(bytes.begin(), bytes.end());
+  if (status != 0) std::cout << "the session said:\n" << std::string(driver.begin(), driver.end()) << "\n";
   return status;
 }
 
 TEST(MapsmithUnderXvfb, DeleteALevelThroughThePopUpMenu) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
 
   // A program folder of its own: the program finds its data beside its executable.
   std::vector<LevelRecord> levels;
@@ -60,7 +63,7 @@ TEST(MapsmithUnderXvfb, DeleteALevelThroughThePopUpMenu) {
 // Paint, Ctrl+Z, Save As: the file stays as it was. The same session without Ctrl+Z shows that
 // the click did paint.
 TEST(MapsmithUnderXvfb, PaintUndoAndSaveAsLeaveTheFileUnchanged) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   for (const char* mode : {"undo", "paint"}) {
     SCOPED_TRACE(mode);
     std::vector<LevelRecord> levels = LevelsABCD();
@@ -86,7 +89,7 @@ TEST(MapsmithUnderXvfb, PaintUndoAndSaveAsLeaveTheFileUnchanged) {
 
 // One quick drag across the surface erases the whole row it crosses, and nothing else.
 TEST(MapsmithUnderXvfb, ADragPaintsEveryCellItCrosses) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   std::vector<LevelRecord> levels = LevelsABCD();
   levels[0].board.fill(1);
   ProgramFolder folder(levels);
@@ -99,7 +102,7 @@ TEST(MapsmithUnderXvfb, ADragPaintsEveryCellItCrosses) {
 }
 
 TEST(MapsmithUnderXvfb, MissingFixedPictureEndsTheProgramWithAMessage) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   ProgramFolder folder(LevelsABCD());
   fs::remove(folder.imageFolder() / "gob" / "close_up.bmp");
   const std::vector<std::uint8_t> before = ReadBytes(folder.levelFile());
@@ -112,7 +115,7 @@ TEST(MapsmithUnderXvfb, MissingFixedPictureEndsTheProgramWithAMessage) {
 // Test Play from the real editor: the real game opens beside it on the level of the surface, and
 // keeps running when the editor ends.
 TEST(MapsmithUnderXvfb, TestPlayShowsTheSurfacesLevelInTheGame) {
-  if (!Have("xvfb-run") || !Have("xdotool") || !Have("import")) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = MissingXTool({"xdotool", "import"}); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   // Level 1: walls in every other cell of the top and bottom rows, a pattern no other level has.
   std::vector<LevelRecord> levels = LevelsABCD();
   LevelRecord& level = levels[0];
@@ -133,10 +136,8 @@ TEST(MapsmithUnderXvfb, TestPlayShowsTheSurfacesLevelInTheGame) {
 
   const fs::path shots = folder.root() / "shots";
   const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/test_play_xvfb_script.sh";
-  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
-                              (folder.root() / "Mapsmith").string() + "' '" + shots.string() + "' > '" +
-                              (folder.root() / "driver.log").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunInXServer({"bash", script.string(), (folder.root() / "Mapsmith").string(), shots.string()},
+                                  {.output = folder.root() / "driver.log", .screen = "1024x768x24"});
   const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
   ASSERT_EQ(status, 0) << std::string(driver.begin(), driver.end());
 

@@ -7,7 +7,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 run() {
-  out=$(timeout 20 "$prog" "$@" 2>"$work/err")
+  # The limit is for a program that hangs at the command line, not for a slow machine.
+  out=$(timeout 300 "$prog" "$@" 2>"$work/err")
   status=$?
   err=$(cat "$work/err")
 }

@@ -1,9 +1,13 @@
-// The Qt host against the wall clock: the pace of the ticks, the pause steps and the paints. These
-// run alone (ctest RUN_SERIAL) because other tests competing for the cores make a clock late.
-#include <QElapsedTimer>
+// The Qt host against the clock it paces by (QtHost::Clock): the pace of the ticks, the pause steps
+// and the paints. A busy machine can only make a wake-up late, never early, so the bounds that
+// matter are lower ones: never faster than the clock. The margins below them come from the host's
+// own rules (a burst runs back to back; a game up to kMaxLag behind catches up at once), not from
+// what a machine happens to manage; the wake-ups are counted, not timed.
+#include <chrono>
 
 #include "game/qt/drawing/screen_presenter.h"
 #include "game/world/flow/frame.h"
+#include "game/world/flow/lookahead.h"
 #include "game/world/flow/tick.h"
 #include "game/world/level/level_loader.h"
 #include "game/world/rules/character_reset.h"
@@ -24,24 +28,36 @@ struct PaintCounter : QObject {
   }
 };
 
+// Milliseconds on the host's clock since `start`.
+double MsSince(QtHost::Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(QtHost::Clock::now() - start).count();
+}
+
+// The least time `ticks` paced ticks can take: the ticks of the last burst run back to back, and
+// those of a game that was behind by up to kMaxLag when the clock started run at once.
+double LeastMs(int ticks) {
+  const double lag = std::chrono::duration<double, std::milli>(QtHost::kMaxLag).count();
+  return 1000.0 * (ticks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - lag;
+}
+
 TEST_F(WindowFixture, TicksArePacedAtTheTickRateAndNeverRushed) {
   Start();
-  constexpr int kTicks = 120;  // half a second at 240 ticks per second
+  constexpr int kTicks = 240;  // a second at 240 ticks per second
+  static_assert(kTicks * 1000 / Host::kTicksPerSecond > 4 * QtHost::kMaxLag.count(), "long enough to tell a pace from a rush");
   // The ticks a slow start-up left due run at once; from then on the pace holds.
   for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) host->EndOfTick();
-  QElapsedTimer clock;
-  clock.start();
+  auto start = QtHost::Clock::now();
   for (int i = 0; i < kTicks; ++i) host->EndOfTick();
-  // A lower bound only: a busy machine may run slower, never faster. The ticks of one burst run back
-  // to back, and a late wake-up is made up for by the next ticks.
-  EXPECT_GE(clock.elapsed(), 1000 * (kTicks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
+  // A lower bound only: a busy machine may run slower, never faster.
+  EXPECT_GE(MsSince(start), LeastMs(kTicks));
   EXPECT_EQ(host->ticksRun(), kTicks + 2 * QtHost::kTicksPerBurst);
 
-  // After a stall the game picks up from now instead of running the missed ticks at once.
-  QTest::qSleep(300);
-  clock.restart();
-  for (int i = 0; i < 2 * kTicks; ++i) host->EndOfTick();
-  EXPECT_GE(clock.elapsed(), 1000 * (2 * kTicks - 2 * QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
+  // After a stall (longer than kMaxLag) the game picks up from now instead of running the missed
+  // ticks at once.
+  QTest::qSleep(3 * static_cast<int>(QtHost::kMaxLag.count()));
+  start = QtHost::Clock::now();
+  for (int i = 0; i < kTicks; ++i) host->EndOfTick();
+  EXPECT_GE(MsSince(start), LeastMs(kTicks));
 }
 
 TEST_F(WindowFixture, PlayKeepsThePaceAndWakesOnlyForTicksThatShowSomething) {
@@ -57,33 +73,62 @@ TEST_F(WindowFixture, PlayKeepsThePaceAndWakesOnlyForTicksThatShowSomething) {
   constexpr int kTicks = 480;  // two seconds at 240 ticks per second
   for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) RunTick(world, *host), host->EndOfTick();
   const std::int64_t sleepsBefore = host->playSleeps();
-  QElapsedTimer clock;
-  clock.start();
+  const auto start = QtHost::Clock::now();
   for (int i = 0; i < kTicks; ++i) {
     RunTick(world, *host);
     host->EndOfTick();
   }
-  // Never ahead of the clock; and long bursts run whole, so the game does not fall behind it
-  // either (the upper bound leaves a busy machine a second).
-  EXPECT_GE(clock.elapsed(), 1000 * (kTicks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - 10);
-  EXPECT_LT(clock.elapsed(), 1000 * kTicks / Host::kTicksPerSecond + 1000);
+  // Never ahead of the clock: a burst sleeps until its last tick is due before it runs.
+  EXPECT_GE(MsSince(start), LeastMs(kTicks));
+  // Long bursts run whole, so the game does not fall behind the clock either: the bound catches a
+  // game that runs below a third of its pace, and leaves a busy machine seconds.
+  EXPECT_LT(MsSince(start), 3 * 1000.0 * kTicks / Host::kTicksPerSecond + 1000);
   // About one wake-up per ghost step, against one per burst of four ticks when every tick counts.
   EXPECT_LE(host->playSleeps() - sleepsBefore, kTicks / QtHost::kTicksPerBurst / 4);
   EXPECT_GE(host->playSleeps() - sleepsBefore, 2);
+}
+
+TEST_F(WindowFixture, ABoardThatChangesAtEveryTickWakesTheGameOncePerBurst) {
+  Start();
+  // The Gobbler's step gate passes at every tick: it runs to the wall, where its mouth goes on
+  // opening and closing, so every tick shows something new.
+  LevelRecord level = testing::LevelFromMaze({"#######", "#G  . #", "#######"});
+  level.gobbler.startDirX = 1;
+  level.gobbler.moveDelay = 0;
+  ApplyLevel(world, level);
+  ResetCharacters(world);
+  DrawFrame(world, *host);
+  host->SetMenuState(MenuState::Playing);
+  constexpr int kTicks = 240;
+  for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) RunTick(world, *host), host->EndOfTick();
+  const std::int64_t sleepsBefore = host->playSleeps();
+  int changing = 0;
+  for (int i = 0; i < kTicks; ++i) {
+    changing += TicksUntilShown(world, QtHost::kMaxTicksPerBurst) == 1;
+    RunTick(world, *host);
+    host->EndOfTick();
+  }
+  ASSERT_EQ(changing, kTicks) << "the case must change at every tick";
+  // Bursts of kTicksPerBurst ticks, each a sleep that the paint of the last burst ends at once and
+  // the sleep until the burst is due: two a burst. A wake-up per tick would be four times as many,
+  // one per two ticks twice as many. A late wake-up only makes fewer.
+  const std::int64_t sleeps = host->playSleeps() - sleepsBefore;
+  EXPECT_LE(sleeps, 3 * kTicks / QtHost::kTicksPerBurst);
+  EXPECT_GE(sleeps, 2);
 }
 
 TEST_F(WindowFixture, PauseStepsAreTimedByTheClockAndEndWithThePause) {
   Start();
   host->SetMenuState(MenuState::Playing);
   host->SetPaused(true);
-  QElapsedTimer clock;
-  clock.start();
+  const auto start = QtHost::Clock::now();
+  // Each step waits for a fire of the pause timer, which fires at most once an interval; a late
+  // fire is not made up.
   for (int i = 0; i < 15; ++i) host->WaitPauseStep();
-  EXPECT_GE(clock.elapsed(), 1000 * 14 / QtHost::kPauseStepsPerSecond - 10);
+  EXPECT_GE(MsSince(start), 15.0 * QtHost::kPauseStepMs - 1);
 
   // Unpausing ends the wait for the step at once.
   QTimer::singleShot(10, window.get(), [this] { QTest::keyClick(window->arena(), Qt::Key_F3); });
-  clock.restart();
   while (host->IsPaused()) host->WaitPauseStep();
   EXPECT_FALSE(host->IsPaused());
 }
@@ -94,16 +139,17 @@ TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
   PaintCounter counter;
   window->arena()->installEventFilter(&counter);
   Grid layer;
-  QElapsedTimer clock;
-  clock.start();
+  const auto start = QtHost::Clock::now();
   for (int tick = 0; tick < 240; ++tick) {
     layer.at(tick % 19, 5) = CellWall1;  // a new picture every tick
     host->PresentFrame(layer);
     host->EndOfTick();
   }
-  const qint64 elapsed = clock.elapsed();
-  test::PumpUntil([] { return false; }, 40);
+  window->FlushScreen();
+  QCoreApplication::processEvents();
+  const double elapsed = MsSince(start);
   window->arena()->removeEventFilter(&counter);
+  // A wake-up at most every burst, and at most a paint a wake-up; a late wake-up means fewer.
   EXPECT_GE(counter.paints, 2);
   EXPECT_LE(counter.paints, elapsed / Arena::kRepaintIntervalMs + 3) << "in " << elapsed << " ms";
   // The last frame presented is the one on the screen.

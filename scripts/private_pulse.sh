@@ -12,8 +12,13 @@ start_private_pulse() {
   for tool in pulseaudio pactl parec; do
     command -v "$tool" >/dev/null 2>&1 || { pulse_failure="$tool is not installed (scripts/setup.sh installs it)"; return 1; }
   done
-  export XDG_RUNTIME_DIR="$folder/runtime" HOME="$folder/home"
-  mkdir -p "$XDG_RUNTIME_DIR" "$HOME"
+  # The socket's folder lies below the system's temporary folder, wherever FOLDER is: PULSE_SERVER
+  # takes no blank in a path, and a socket's path no more than 107 bytes.
+  local runtime
+  runtime=$(mktemp -d /tmp/gv-pulse.XXXXXX) || { pulse_failure="cannot make a folder in /tmp"; return 1; }
+  pulse_runtime=$runtime
+  export XDG_RUNTIME_DIR="$runtime" HOME="$folder/home"
+  mkdir -p "$HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
   # -n: no system configuration, just the two modules named here. Root may run it this way too.
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --use-pid-file=no \
@@ -45,4 +50,6 @@ stop_private_pulse() {
   kill "$pulse_pid" 2>/dev/null
   wait "$pulse_pid" 2>/dev/null
   pulse_pid=""
+  [ -n "${pulse_runtime:-}" ] && rm -rf "$pulse_runtime"
+  pulse_runtime=""
 }

@@ -104,6 +104,23 @@ TEST(LevelCheckTest, ReportsEachFindingWithItsWeightAndCells) {
                  l.ghosts[0] = l.ghosts[2] = l.ghosts[3] = l.ghosts[1];
                }),
        {}},
+      {"a ghost whose only way out is a tunnel through the left and right edges",
+       Changed(Maze({"###################",
+                     "R#G...............-",
+                     "###################"}),
+               [](LevelRecord& l) { l.ghosts[1] = l.ghosts[2] = l.ghosts[3] = l.ghosts[0]; }),
+       {}},
+      {"a ghost whose only way out is a tunnel through the top and bottom edges",
+       Changed(Maze({"#R#.###",
+                     "###G..#",
+                     "#######"}),
+               [](LevelRecord& l) {
+                 // Up from (1, 0) wraps to (1, 18); the bottom row leads over to (3, 18), and down
+                 // from there wraps to (3, 0), next to the Gobbler.
+                 l.cell(1, 18) = l.cell(2, 18) = l.cell(3, 18) = static_cast<std::uint8_t>(FileCell::Food);
+                 l.ghosts[1] = l.ghosts[2] = l.ghosts[3] = l.ghosts[0];
+               }),
+       {}},
       {"a ghost with no open neighbour",
        Changed(Maze({"#######",
                      "#G..#R#",
@@ -128,6 +145,8 @@ TEST(LevelCheckTest, ReportsEachFindingWithItsWeightAndCells) {
        {Problem("the cherry would vanish as soon as it appears")}},
       {"an item with amount 0 is simply absent", Changed(Corridor(), [](LevelRecord& l) { l.items[2] = {50, 50, 0}; }),
        {}},
+      {"a name of exactly 32 bytes is stored whole",
+       Changed(Corridor(), [](LevelRecord& l) { l.name = MakeTextField(std::string(32, 'x')); }), {}, std::string(32, 'x')},
       {"a name cut to its 32 bytes", Changed(Corridor(), [](LevelRecord& l) { l.name = MakeTextField(std::string(40, 'x')); }),
        {Problem("the name is longer than 32 bytes: only \"" + std::string(32, 'x') + "\" is stored")},
        std::string(40, 'x')},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "shared/leveltext/level_rules.h"
@@ -76,6 +77,67 @@ TEST(LevelTextTest, TranslatesEverySettingIntoTheRecord) {
   EXPECT_EQ(level.cell(9, 1), static_cast<std::uint8_t>(FileCell::Empty));  // under the Gobbler
   EXPECT_EQ(level.cell(8, 9), static_cast<std::uint8_t>(FileCell::Empty));  // under 'r'
   EXPECT_EQ(level.cell(11, 9), static_cast<std::uint8_t>(FileCell::Food));  // under 'Y'
+}
+
+// Where two statements say one thing, the more particular one holds, whichever comes first.
+TEST(LevelTextTest, TheMoreParticularOfTwoStatementsHoldsInEitherOrder) {
+  const std::string head = "name A\nschemes 1 2 3 4\ngobbler delay 36 drunk 60 shield 40 drunktime 20 face left\n"
+                           "beer none\nberry none\ncherry none\nlife none\n";
+  struct Case {
+    const char* what;
+    std::string before;  // lines before the map
+    std::string after;   // lines after it
+    std::function<void(const LevelRecord&)> check;
+  };
+  const Case cases[] = {
+      {"a ghost's delay before \"ghosts\"", "ghost red delay 40\nghosts delay 44 sick 88\n", "",
+       [](const LevelRecord& l) {
+         EXPECT_EQ(l.ghosts[0].moveDelay, 40);
+         EXPECT_EQ(l.ghosts[0].sickMoveDelay, 88);
+         EXPECT_EQ(l.ghosts[1].moveDelay, 44);
+       }},
+      {"a ghost's delay after \"ghosts\"", "ghosts delay 44 sick 88\nghost red delay 40\n", "",
+       [](const LevelRecord& l) { EXPECT_EQ(l.ghosts[0].moveDelay, 40); }},
+      {"a ghost's sick delay before \"ghosts\", after the map", "", "ghost cyan sick 99\nghosts delay 44 sick 88\n",
+       [](const LevelRecord& l) {
+         EXPECT_EQ(l.ghosts[1].sickMoveDelay, 99);
+         EXPECT_EQ(l.ghosts[1].moveDelay, 44);
+         EXPECT_EQ(l.ghosts[2].sickMoveDelay, 88);
+       }},
+      {"\"ghost at\" before the map's mark", "ghost red at 1 1\nghosts delay 44 sick 88\n", "",
+       [](const LevelRecord& l) { EXPECT_EQ(BoardCell(l.ghosts[0].startX, l.ghosts[0].startY), BoardCell(1, 1)); }},
+      {"\"ghost at\" after the map's mark", "ghosts delay 44 sick 88\n", "ghost red at 1 1\n",
+       [](const LevelRecord& l) { EXPECT_EQ(BoardCell(l.ghosts[0].startX, l.ghosts[0].startY), BoardCell(1, 1)); }},
+      {"\"gobbler at\" beside the map's @", "ghosts delay 44 sick 88\ngobbler at 3 1\n", "",
+       [](const LevelRecord& l) { EXPECT_EQ(BoardCell(l.gobbler.startX, l.gobbler.startY), BoardCell(3, 1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ParsedLevel parsed = Parse(head + c.before + kRing + c.after);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
+    c.check(parsed.record);
+  }
+  // Two ways of giving one item's time are refused, not resolved.
+  const ParsedLevel both = Parse(head + "ghosts delay 44 sick 88\nberry delay 100 show 50 appear 150 amount 1\n" + kRing);
+  ASSERT_FALSE(both.ok());
+  EXPECT_NE(both.errors.front().find("either \"show\" or \"appear\", not both"), std::string::npos) << both.errors.front();
+}
+
+// Seconds become the nearest whole tick, not the tick below: 4.1 s is 984 ticks, though 4.1 * 240
+// comes out a hair below 984 in binary.
+TEST(LevelTextTest, SecondsBecomeTheNearestTick) {
+  struct Case {
+    const char* delay;
+    int ticks;
+  };
+  for (const Case& c : {Case{"4.1s", 984}, Case{"2.05s", 492}, Case{"0.003s", 1}, Case{"0.001s", 0}, Case{"0.5s", 120},
+                        Case{"0s", 0}, Case{"10", 10}}) {
+    SCOPED_TRACE(c.delay);
+    const ParsedLevel parsed =
+        Parse(std::string(kSettings) + "beer delay " + c.delay + " appear 30000 amount 1\n" + kRing);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
+    EXPECT_EQ(parsed.record.items[0].delay, c.ticks);
+  }
 }
 
 TEST(LevelTextTest, ReportsEachMistakeWithItsLine) {

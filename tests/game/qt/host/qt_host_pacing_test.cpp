@@ -33,11 +33,12 @@ double MsSince(QtHost::Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(QtHost::Clock::now() - start).count();
 }
 
-// The least time `ticks` paced ticks can take: the ticks of the last burst run back to back, and
-// those of a game that was behind by up to kMaxLag when the clock started run at once.
-double LeastMs(int ticks) {
+// The least time `ticks` paced ticks can take when bursts are at most `burst` ticks long: the
+// rest of a burst that began before the clock started and the whole of the last run back to back,
+// and those of a game that was behind by up to kMaxLag when it started run at once.
+double LeastMs(int ticks, int burst = QtHost::kTicksPerBurst) {
   const double lag = std::chrono::duration<double, std::milli>(QtHost::kMaxLag).count();
-  return 1000.0 * (ticks - QtHost::kTicksPerBurst) / Host::kTicksPerSecond - lag;
+  return 1000.0 * (ticks - 2 * burst) / Host::kTicksPerSecond - lag;
 }
 
 TEST_F(WindowFixture, TicksArePacedAtTheTickRateAndNeverRushed) {
@@ -78,8 +79,9 @@ TEST_F(WindowFixture, PlayKeepsThePaceAndWakesOnlyForTicksThatShowSomething) {
     RunTick(world, *host);
     host->EndOfTick();
   }
-  // Never ahead of the clock: a burst sleeps until its last tick is due before it runs.
-  EXPECT_GE(MsSince(start), LeastMs(kTicks));
+  // Never ahead of the clock: a burst sleeps until its last tick is due before it runs. A burst
+  // here lasts about a ghost step; twice that bounds it.
+  EXPECT_GE(MsSince(start), LeastMs(kTicks, 2 * level.ghosts[0].moveDelay));
   // Long bursts run whole, so the game does not fall behind the clock either: the bound catches a
   // game that runs below a third of its pace, and leaves a busy machine seconds.
   EXPECT_LT(MsSince(start), 3 * 1000.0 * kTicks / Host::kTicksPerSecond + 1000);
@@ -141,7 +143,9 @@ TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
   Grid layer;
   const auto start = QtHost::Clock::now();
   for (int tick = 0; tick < 240; ++tick) {
-    layer.at(tick % 19, 5) = CellWall1;  // a new picture every tick
+    // A new picture every tick: row 5 fills with walls and empties again, one cell a tick. (Walls
+    // alone would stop changing after 19 ticks, which a busy machine may run at once, unpainted.)
+    layer.at(tick % 19, 5) = (tick / 19) % 2 == 0 ? CellWall1 : CellEmpty;
     host->PresentFrame(layer);
     host->EndOfTick();
   }
@@ -152,11 +156,9 @@ TEST_F(WindowFixture, FramesArePaintedAtMostAtTheDisplayRate) {
   // A wake-up at most every burst, and at most a paint a wake-up; a late wake-up means fewer.
   EXPECT_GE(counter.paints, 2);
   EXPECT_LE(counter.paints, elapsed / Arena::kRepaintIntervalMs + 3) << "in " << elapsed << " ms";
-  // The last frame presented is the one on the screen.
-  QImage expected;
-  FramePictures pictures;
+  // The last frame presented is the one on the screen: tick 239 put a wall into column 11.
   const QImage shot = window->arena()->grab().toImage();
-  EXPECT_NE(shot.pixel(18 * 22 + 11, 5 * 22 + 11), shot.pixel(11, 200));
+  EXPECT_NE(shot.pixel(11 * 22 + 11, 5 * 22 + 11), shot.pixel(11, 200));
 }
 
 }  // namespace

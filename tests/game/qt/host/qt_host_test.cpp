@@ -194,10 +194,17 @@ TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
     const QImage lastTick = ArenaOnScreen(*window, *host);
     QImage paused;
     host->SetPaused(true);
-    QTimer::singleShot(100, window.get(), [&] {
+    // Once the pause screen has presented its first step (however late a busy machine gets there),
+    // a look at the window, and the end of the pause.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+      if (host->presenter().screen() != ScreenKind::Pause) return;
+      poll.stop();
       paused = ArenaOnScreen(*window, *host);
       host->SetPaused(false);
     });
+    poll.start();
     RunTick(world, *host);
     ASSERT_FALSE(paused.isNull());
     // Only the pause picture (200 x 60, white) differs from the last tick's frame.

@@ -156,6 +156,13 @@ TEST(LevelTextTest, ReportsEachMistakeWithItsLine) {
       {std::string(kSettings) + "beer delay 40s show 120s amount 1\n" + map, "below 32000 ticks"},
       {std::string(kSettings) + "berry delay 400 appear 300 amount 1\n" + map, "must exceed its delay"},
       {"name A\n" + map, "missing: schemes"},
+      {std::string(kSettings) + WithCell(map, 7, 9, 'r'), "the red ghost needs exactly one start"},
+      {std::string(kSettings) + "name A\x7f\n" + map, "line 10: the name holds a control character"},
+      {std::string(kSettings) + "beer delay -1s show 1s amount 1\n" + map, "\"delay\" of the beer is not a count of ticks: \"-1s\""},
+      {std::string(kSettings) + "beer delay 10 show 5 amount -1\n" + map, "\"amount\" of the beer is not a count of ticks"},
+      {std::string(kSettings) + "beer delay 10 show 5 amount 1001\n" + map, "below 32000 ticks"},
+      {std::string(kSettings) + "berry delay 300 appear 300 amount 1\n" + map, "must exceed its delay"},
+      {std::string(kSettings) + map + map, "line 30: a second map"},
   };
   for (const Case& c : cases) {
     const ParsedLevel parsed = Parse(c.text);
@@ -164,6 +171,42 @@ TEST(LevelTextTest, ReportsEachMistakeWithItsLine) {
     for (const std::string& e : parsed.errors) found = found || e.find(c.expected) != std::string::npos;
     EXPECT_TRUE(found) << "expected \"" << c.expected << "\", first error: " << parsed.errors.front();
   }
+}
+
+// The largest values each statement takes, and the line ends other systems write.
+TEST(LevelTextTest, TakesEveryValueUpToItsLimit) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void(const LevelRecord&)> check;
+  };
+  const Case cases[] = {
+      {"an appear time of 32000 ticks and 1000 items", std::string(kSettings) + "beer delay 100 appear 32000 amount 1000\n" + kRing,
+       [](const LevelRecord& l) { EXPECT_EQ(l.items[0], (ItemSetup{32000, 100, 1000})); }},
+      {"a start at column and row 255", std::string(kSettings) + "ghost cyan at 255 255\ngobbler at 255 255\n" + kRing,
+       [](const LevelRecord& l) {
+         EXPECT_EQ(BoardCell(l.gobbler.startX, l.gobbler.startY), BoardCell(255, 255));
+         EXPECT_EQ(BoardCell(l.ghosts[1].startX, l.ghosts[1].startY), BoardCell(255, 255));
+       }},
+      {"scheme 9", "schemes 9 9 9 9\n" + std::string(kSettings).substr(std::string(kSettings).find("gobbler")) + "name A\n" + kRing,
+       [](const LevelRecord& l) { EXPECT_EQ(l.schemes, (SchemeSet{9, 9, 9, 9})); }},
+      {"a name of 32 characters", "name " + std::string(32, 'n') + "\n" + std::string(kSettings).substr(std::string(kSettings).find('\n') + 1) + kRing,
+       [](const LevelRecord& l) { EXPECT_EQ(TrimmedFieldText(l.name), std::string(32, 'n')); }},
+      {"no newline after the map's last row", std::string(kSettings) + std::string(kRing).substr(0, std::string(kRing).size() - 1),
+       [](const LevelRecord& l) { EXPECT_EQ(l.cell(18, 18), static_cast<std::uint8_t>(FileCell::Wall1)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ParsedLevel parsed = Parse(c.text);
+    ASSERT_TRUE(parsed.ok()) << parsed.errors.front();
+    c.check(parsed.record);
+  }
+  // Lines ended CR LF read the same, the map's rows as well.
+  std::string crlf;
+  for (const char ch : std::string(kSettings) + kRing) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  const ParsedLevel windows = Parse(crlf);
+  ASSERT_TRUE(windows.ok()) << windows.errors.front();
+  EXPECT_EQ(windows.record, Level(kRing));
 }
 
 TEST(LevelRulesTest, AcceptsAPlayableLevel) {

@@ -1,8 +1,7 @@
 // The Qt host against the clock it paces by (QtHost::Clock): the pace of the ticks, the pause steps
-// and the paints. A busy machine can only make a wake-up late, never early, so the bounds that
-// matter are lower ones: never faster than the clock. The margins below them come from the host's
-// own rules (a burst runs back to back; a game up to kMaxLag behind catches up at once), not from
-// what a machine happens to manage; the wake-ups are counted, not timed.
+// and the paints. A busy machine can only make a wake-up late, never early, so what is asserted is
+// that nothing happens before it is due: each tick against its own due time, counted from a point
+// the host's rules fix (a stall makes it pick up from now). The wake-ups are counted, not timed.
 #include <chrono>
 
 #include "game/qt/drawing/screen_presenter.h"
@@ -33,32 +32,31 @@ double MsSince(QtHost::Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(QtHost::Clock::now() - start).count();
 }
 
-// The least time `ticks` paced ticks can take when bursts are at most `burst` ticks long: the
-// rest of a burst that began before the clock started and the whole of the last run back to back,
-// and those of a game that was behind by up to kMaxLag when it started run at once.
-double LeastMs(int ticks, int burst = QtHost::kTicksPerBurst) {
-  const double lag = std::chrono::duration<double, std::milli>(QtHost::kMaxLag).count();
-  return 1000.0 * (ticks - 2 * burst) / Host::kTicksPerSecond - lag;
+// Stalls a game that has not ticked yet for longer than kMaxLag, after which the host picks up from
+// now instead of rushing the missed ticks, then runs `ticks` ticks (RunTick on `world` when given,
+// then EndOfTick). (Not twice: a stall in the middle of a burst lets the rest of it run at once.)
+// The tick that notices the stall counts as tick 0; tick n is due n / kTicksPerSecond later, and no
+// tick may end before it is due, however long the machine takes. Returns the ticks that did.
+int TicksAheadOfTheClock(QtHost& host, World* world, int ticks) {
+  QTest::qSleep(3 * static_cast<int>(QtHost::kMaxLag.count()));
+  const auto before = QtHost::Clock::now();  // tick 0 finds the stall no sooner than this
+  int ahead = 0;
+  for (int n = 0; n <= ticks; ++n) {
+    if (world) RunTick(*world, host);
+    host.EndOfTick();
+    const auto due = before + std::chrono::nanoseconds(std::int64_t{n} * 1'000'000'000 / Host::kTicksPerSecond);
+    if (QtHost::Clock::now() < due) ++ahead;
+  }
+  return ahead;
 }
 
 TEST_F(WindowFixture, TicksArePacedAtTheTickRateAndNeverRushed) {
   Start();
   constexpr int kTicks = 240;  // a second at 240 ticks per second
-  static_assert(kTicks * 1000 / Host::kTicksPerSecond > 4 * QtHost::kMaxLag.count(), "long enough to tell a pace from a rush");
-  // The ticks a slow start-up left due run at once; from then on the pace holds.
-  for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) host->EndOfTick();
-  auto start = QtHost::Clock::now();
-  for (int i = 0; i < kTicks; ++i) host->EndOfTick();
-  // A lower bound only: a busy machine may run slower, never faster.
-  EXPECT_GE(MsSince(start), LeastMs(kTicks));
-  EXPECT_EQ(host->ticksRun(), kTicks + 2 * QtHost::kTicksPerBurst);
-
-  // After a stall (longer than kMaxLag) the game picks up from now instead of running the missed
-  // ticks at once.
-  QTest::qSleep(3 * static_cast<int>(QtHost::kMaxLag.count()));
-  start = QtHost::Clock::now();
-  for (int i = 0; i < kTicks; ++i) host->EndOfTick();
-  EXPECT_GE(MsSince(start), LeastMs(kTicks));
+  // The ticks missed in the stall are not rushed; then bursts of kTicksPerBurst ticks run back to
+  // back once the last of them is due, none sooner.
+  EXPECT_EQ(TicksAheadOfTheClock(*host, nullptr, kTicks), 0);
+  EXPECT_EQ(host->ticksRun(), kTicks + 1);
 }
 
 TEST_F(WindowFixture, PlayKeepsThePaceAndWakesOnlyForTicksThatShowSomething) {
@@ -72,16 +70,10 @@ TEST_F(WindowFixture, PlayKeepsThePaceAndWakesOnlyForTicksThatShowSomething) {
   DrawFrame(world, *host);
   host->SetMenuState(MenuState::Playing);
   constexpr int kTicks = 480;  // two seconds at 240 ticks per second
-  for (int i = 0; i < 2 * QtHost::kTicksPerBurst; ++i) RunTick(world, *host), host->EndOfTick();
   const std::int64_t sleepsBefore = host->playSleeps();
   const auto start = QtHost::Clock::now();
-  for (int i = 0; i < kTicks; ++i) {
-    RunTick(world, *host);
-    host->EndOfTick();
-  }
-  // Never ahead of the clock: a burst sleeps until its last tick is due before it runs. A burst
-  // here lasts about a ghost step; twice that bounds it.
-  EXPECT_GE(MsSince(start), LeastMs(kTicks, 2 * level.ghosts[0].moveDelay));
+  // A burst sleeps until its last tick, the one with the ghost's step, is due; no tick runs sooner.
+  EXPECT_EQ(TicksAheadOfTheClock(*host, &world, kTicks), 0);
   // Long bursts run whole, so the game does not fall behind the clock either: the bound catches a
   // game that runs below a third of its pace, and leaves a busy machine seconds.
   EXPECT_LT(MsSince(start), 3 * 1000.0 * kTicks / Host::kTicksPerSecond + 1000);

@@ -20,31 +20,40 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
 
   int consoleArgc = 1;
   QCoreApplication console(consoleArgc, argv);
+  // The help, the version and the hints name the command the user typed.
+  const QByteArray program = gv::StartedAs(argv[0], QStringLiteral("Mapsmith")).toLocal8Bit();
   QCoreApplication::setApplicationName(QStringLiteral("Mapsmith"));
   QCoreApplication::setApplicationVersion(QStringLiteral(GV_VERSION));
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Mapsmith, the level editor of Gobbler Vortex: paints the mazes and tunes the levels "
                      "of the level file that the game plays.\n\n") +
-      QString::fromStdString(gv::DescribeDataFolder(gv::PlanDataFolder(gv::ProgramFolderPath(), gv::UserDataHome()))));
+      QString::fromStdString(gv::DescribeDataFolder(gv::PlanDataFolder(gv::ThisProgramLayout(), gv::UserDataHome()))));
   // Our own help option: Qt's would offer --help-all with options this program does not take.
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
   parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
   if (!parser.parse(arguments)) {
-    std::fprintf(stderr, "Mapsmith: %s\nTry 'Mapsmith --help'.\n", qPrintable(parser.errorText()));
+    std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.constData(), qPrintable(parser.errorText()),
+                 program.constData());
     return 2;
   }
   if (parser.isSet(help)) {
-    std::fputs(qPrintable(parser.helpText()), stdout);
+    // Qt names the executable in its usage line; the user typed the command's name.
+    QString text = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ");
+    if (const qsizetype end = text.indexOf(QLatin1Char(' '), usage.size()); text.startsWith(usage) && end > 0) {
+      text.replace(usage.size(), end - usage.size(), QString::fromLocal8Bit(program));
+    }
+    std::fputs(qPrintable(text), stdout);
     return 0;
   }
   if (parser.isSet(version)) {
-    std::printf("Mapsmith %s\n", GV_VERSION);
+    std::printf("%s %s\n", program.constData(), GV_VERSION);
     return 0;
   }
-  std::fprintf(stderr, "Mapsmith: unexpected argument '%s'\nTry 'Mapsmith --help'.\n",
-               qPrintable(parser.positionalArguments().value(0)));
+  std::fprintf(stderr, "%s: unexpected argument '%s'\nTry '%s --help'.\n", program.constData(),
+               qPrintable(parser.positionalArguments().value(0)), program.constData());
   return 2;
 }
 
@@ -59,8 +68,11 @@ int main(int argc, char* argv[]) {
   QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.mapsmith"));
   // The program folder is the folder of the executable; level.dat lies there or, for an installed
   // program, in the user's data folder (the game decides the same way).
-  const gv::DataFolder data = gv::ChooseDataFolder(gv::ProgramFolderPath(), gv::UserDataHome());
-  if (!data.problem.empty()) std::fprintf(stderr, "Mapsmith: %s\n", gv::DescribeDataFolder(data).c_str());
+  const gv::DataFolder data = gv::ChooseDataFolder(gv::ThisProgramLayout(), gv::UserDataHome());
+  if (!data.writable()) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(gv::StartedAs(argv[0], QStringLiteral("Mapsmith"))),
+                 gv::DescribeDataFolder(data).c_str());
+  }
   gv::frmMapsmith window(QCoreApplication::applicationDirPath());
   window.setGameDataFolder(QFile::decodeName(data.folder.c_str()));
   if (const auto error = window.Start()) {

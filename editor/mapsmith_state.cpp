@@ -1,11 +1,14 @@
 #include "editor/mapsmith_state.h"
 
+#include "shared/datadir/program_layout.h"
+
 namespace gv {
 
 void InitPaths(MapsmithState& state, const std::filesystem::path& programFolder,
                const std::filesystem::path& gameDataFolder) {
-  state.ImageFolder = programFolder / "gobbler" / "image";
-  state.GameDataFolder = gameDataFolder.empty() ? programFolder / "gobbler" / "game" : gameDataFolder;
+  // gobbler/ beside the program, or the install's data folder (see program_layout.h).
+  state.ImageFolder = ProgramFile(programFolder, kImageFolderName);
+  state.GameDataFolder = gameDataFolder.empty() ? ProgramFile(programFolder, kGameDataFolderName) : gameDataFolder;
 }
 
 }  // namespace gv

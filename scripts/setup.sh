@@ -12,6 +12,7 @@ packages=(
   libpulse-dev pulseaudio pulseaudio-utils
   fonts-lato fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev
+  lintian devscripts man-db
 )
 
 missing=()

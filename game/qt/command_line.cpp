@@ -2,18 +2,24 @@
 
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 
+#include "shared/levelfile/game_refusals.h"
 #include "shared/levelfile/level_file.h"
 
 namespace gv {
 namespace {
 
-constexpr const char* kProgram = "Gobbler";
+// The name the program was started by, for the help, the version and the hints.
+QString ProgramName(const QStringList& arguments) {
+  const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.front()).fileName();
+  return name.isEmpty() ? QStringLiteral("Gobbler") : name;
+}
 
-GameCommandLine Stop(int code, const QString& error) {
+GameCommandLine Stop(const QString& program, int code, const QString& error) {
   GameCommandLine result;
   result.exitCode = code;
-  result.error = QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(QLatin1String(kProgram), error);
+  result.error = QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, error);
   return result;
 }
 
@@ -23,12 +29,15 @@ QString PathText(const std::filesystem::path& path) { return QFile::decodeName(p
 
 GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
                                      const QString& whereFilesAre) {
+  const QString program = ProgramName(arguments);
+  const auto Stop = [&program](int code, const QString& error) { return gv::Stop(program, code, error); };
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Gobbler Vortex, a maze-chase arcade game: eat every pellet, dodge the four ghosts.\n\n"
       "With --level-file or --level a game starts at once. While the game plays a level\n"
       "file given with --level-file, the hall of fame is shown but never written:\n"
-      "High.dat stays as it is.") +
+      "High.dat stays as it is. A level file the game cannot play whole, or a level it\n"
+      "does not hold, is refused with exit status 1 before any window opens.") +
       (whereFilesAre.isEmpty() ? QString() : QStringLiteral("\n\n") + whereFilesAre));
   // Our own help option: Qt's would offer --help-all with Qt's options, which this program does not take.
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
@@ -47,12 +56,18 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
   GameCommandLine result;
   if (parser.isSet(help)) {
     result.exitCode = 0;
+    // Qt names the executable in its usage line; the user typed the command's name.
     result.output = parser.helpText();
+    const QString usage = QStringLiteral("Usage: ");
+    if (result.output.startsWith(usage)) {
+      const qsizetype end = result.output.indexOf(QLatin1Char(' '), usage.size());
+      if (end > 0) result.output.replace(usage.size(), end - usage.size(), program);
+    }
     return result;
   }
   if (parser.isSet(version)) {
     result.exitCode = 0;
-    result.output = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QStringLiteral(GV_VERSION));
+    result.output = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(GV_VERSION));
     return result;
   }
   if (!parser.positionalArguments().isEmpty())
@@ -70,6 +85,14 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
     if (!IsGameMagic(header.value))
       return Stop(1, QStringLiteral("--level-file: %1 is not a Gobbler Vortex level file").arg(PathText(played)));
     if (header.value.levelCount < 1) return Stop(1, QStringLiteral("--level-file: %1 holds no level").arg(PathText(played)));
+    // A file cut short would end the game at its first missing level: refused now, with the reason.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(played, sizeError);
+    if (!sizeError) {
+      const std::vector<std::string> refusals = GameRefusals(header.value, size);
+      if (!refusals.empty())
+        return Stop(1, QStringLiteral("--level-file: %1: %2").arg(PathText(played), QString::fromStdString(refusals.front())));
+    }
     result.options.levelFile = played;
   }
   if (parser.isSet(level)) {
@@ -81,6 +104,12 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
     const FileResult<LevelFileHeader> header = ReadLevelHeader(played);
     if (header.ok() && IsGameMagic(header.value) && n > header.value.levelCount)
       return Stop(1, QStringLiteral("--level %1: %2 holds %3 levels").arg(n).arg(PathText(played)).arg(header.value.levelCount));
+    // The level itself must be there, not only counted.
+    if (header.ok() && IsGameMagic(header.value)) {
+      const FileResult<LevelRecord> record = ReadLevel(played, n);
+      if (!record.ok())
+        return Stop(1, QStringLiteral("--level %1: %2").arg(n).arg(QString::fromStdString(record.status.Message())));
+    }
     result.options.startingLevel = static_cast<std::int16_t>(n);
   }
   return result;

@@ -21,9 +21,11 @@ struct GameCommandLine {
   QString error;
 };
 
-/// Reads `arguments` (the first is the program's name). `defaultLevelFile` is the level file played
+/// Reads `arguments` (the first is the name the program was started by, which the help, the
+/// version and the hints use). `defaultLevelFile` is the level file played
 /// when --level-file is not given: --level is checked against the level count of the file played,
-/// when that file can be read. A level file given must be one the game plays.
+/// when that file can be read, and must be there. A level file given must be one the game plays
+/// whole (not cut short, see GameRefusals).
 /// `whereFilesAre`, a sentence, ends the help text.
 GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
                                      const QString& whereFilesAre = {});

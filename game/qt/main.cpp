@@ -1,6 +1,7 @@
 // Gobbler: the game's program. Its whole life runs in the game flow, which the Qt host drives; the
 // flow ends by the ProgramEnd that every wait throws once the window has closed.
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   // Where the files would be, found without creating anything.
-  const gv::DataFolder plan = gv::PlanDataFolder(gv::ProgramFolderPath(), gv::UserDataHome());
+  const gv::DataFolder plan = gv::PlanDataFolder(gv::ThisProgramLayout(), gv::UserDataHome());
   const gv::GameCommandLine line = gv::ParseGameCommandLine(arguments, plan.folder / "level.dat",
                                                             QString::fromStdString(gv::DescribeDataFolder(plan)));
   std::fputs(line.output.toLocal8Bit().constData(), stdout);
@@ -54,9 +55,11 @@ int main(int argc, char** argv) {
   // in the user's data folder (Mapsmith decides the same way, so both use the same files). A trial
   // of another level file leaves the data folder as it finds it: nothing is created or seeded.
   const std::filesystem::path programFolder = gv::ProgramFolderPath();
-  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(programFolder, gv::UserDataHome())
-                                                        : gv::PlanDataFolder(programFolder, gv::UserDataHome());
-  if (!data.problem.empty()) std::fprintf(stderr, "Gobbler: %s\n", gv::DescribeDataFolder(data).c_str());
+  const gv::ProgramLayout layout = gv::ReadProgramLayout(programFolder);
+  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(layout, gv::UserDataHome())
+                                                        : gv::PlanDataFolder(layout, gv::UserDataHome());
+  const QString program = gv::StartedAs(argc > 0 ? argv[0] : nullptr, QStringLiteral("Gobbler"));
+  if (!data.writable()) std::fprintf(stderr, "%s: %s\n", qPrintable(program), gv::DescribeDataFolder(data).c_str());
 
   gv::World world;
   world.session.dataFolder = data.folder;
@@ -65,6 +68,12 @@ int main(int argc, char** argv) {
       std::chrono::system_clock::now().time_since_epoch().count()));
   gv::frmMain window(world, programFolder);
   gv::QtHost host(window, world);
+  // Told in the window, once it shows (at the flow's first yield): a trial of another level file
+  // never keeps scores anyway.
+  if (!data.writable() && options.levelFile.empty()) {
+    const QString notice = QString::fromStdString(gv::ScoresNotKeptNotice(data));
+    QTimer::singleShot(0, &window, [&window, notice] { window.ShowNotice(notice); });
+  }
   try {
     gv::MainLoop(world, host, programFolder, options);
   } catch (const gv::ProgramEnd&) {

@@ -1,12 +1,15 @@
 #include "shared/datadir/data_folder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <sys/stat.h>
+#include <pwd.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -83,7 +86,87 @@ void SyncFolder(const fs::path& folder) {
   if (dir.get() >= 0) ::fsync(dir.get());
 }
 
+bool IsAbsolute(const std::optional<std::string>& path) { return path && !path->empty() && path->front() == '/'; }
+
+int WriteAccess(const fs::path& folder) {
+  return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+std::optional<std::uintmax_t> FreeBytes(const fs::path& folder) {
+  struct statvfs st {};
+  if (::statvfs(folder.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<std::uintmax_t>(st.f_bavail) * st.f_frsize;
+}
+
+FolderChecks WithDefaults(FolderChecks checks) {
+  if (checks.canCreateFiles == nullptr) checks.canCreateFiles = CanCreateFilesIn;
+  if (checks.writeAccess == nullptr) checks.writeAccess = WriteAccess;
+  if (checks.freeBytes == nullptr) checks.freeBytes = FreeBytes;
+  return checks;
+}
+
+fs::path Delivered(const ProgramLayout& layout) { return layout.dataRoot / kGameDataFolderName; }
+
+// Room for the folders, a hall of fame and the atomic rewrite of a small level file, beside the
+// copy of the delivered levels.
+constexpr std::uintmax_t kRoomBesideTheCopy = 64 * 1024;
+
+// Why the user's game folder could not be made, written and given its levels; empty when it can.
+// Decided from what exists, without creating anything.
+std::string UserFolderProblem(const fs::path& folder, const fs::path& deliveredLevels, const FolderChecks& checks) {
+  fs::path existing = folder;
+  while (!Exists(existing) && existing.has_relative_path()) existing = existing.parent_path();
+  const std::string where = existing == folder ? folder.string() + ": " : "cannot create " + folder.string() + ": " + existing.string() + ": ";
+  struct stat st {};
+  if (::stat(existing.c_str(), &st) != 0) return where + SystemWords(errno);
+  if (!S_ISDIR(st.st_mode)) return where + "not a folder";
+  if (const int error = checks.writeAccess(existing); error != 0) return where + SystemWords(error);
+  std::uintmax_t needed = kRoomBesideTheCopy;
+  if (!Exists(folder / "level.dat")) {
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(deliveredLevels, ec);
+    if (!ec) needed += size;
+  }
+  if (const std::optional<std::uintmax_t> room = checks.freeBytes(existing); room && *room < needed) {
+    return where + SystemWords(ENOSPC);
+  }
+  return {};
+}
+
+// The folder read when nothing can be saved: the user's own levels where an earlier run left
+// them (they are the ones the user edits), otherwise the delivered levels.
+DataFolder ReadOnly(const ProgramLayout& layout, const fs::path& user, std::string problem) {
+  struct stat st {};
+  if (!user.empty() && ::stat((user / "level.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    return {user, false, std::move(problem)};
+  }
+  return {Delivered(layout), false, std::move(problem)};
+}
+
 }  // namespace
+
+UserHome CurrentUserHome() {
+  UserHome user;
+  if (const char* value = std::getenv("XDG_DATA_HOME")) user.xdgDataHome = value;
+  if (const char* value = std::getenv("HOME")) user.home = value;
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  while (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20)) {
+    buffer.resize(buffer.size() * 2);
+  }
+  if (found != nullptr && found->pw_dir != nullptr) user.accountHome = found->pw_dir;
+  return user;
+}
+
+fs::path DataHome(const UserHome& user) {
+  if (IsAbsolute(user.xdgDataHome)) return *user.xdgDataHome;
+  std::optional<std::string> home = user.home;
+  if (!IsAbsolute(home)) home = user.accountHome;
+  if (!IsAbsolute(home)) return {};
+  return fs::path(*home) / ".local" / "share";
+}
 
 fs::path UserGameFolder(const fs::path& dataHome) { return dataHome / kUserFolderName / "game"; }
 
@@ -152,31 +235,33 @@ SeedOutcome SeedFile(const fs::path& source, const fs::path& target, std::string
   return failAndClean(linkError);
 }
 
-DataFolder PlanDataFolder(const fs::path& programFolder, const fs::path& dataHome,
-                          bool (*canCreateFiles)(const fs::path&)) {
-  const fs::path installed = programFolder / "gobbler" / "game";
-
-  // While gobbler/game/ does not exist, the folder that would hold it decides.
-  fs::path probe = installed;
-  while (!Exists(probe) && probe != programFolder && probe.has_parent_path()) probe = probe.parent_path();
-  if (canCreateFiles(probe)) return {installed, true, {}};
-
-  if (dataHome.empty() || !dataHome.is_absolute()) {
-    return {installed, false, "there is no data folder for this user (HOME is not set)"};
+DataFolder PlanDataFolder(const ProgramLayout& layout, const fs::path& dataHome, const FolderChecks& given) {
+  const FolderChecks checks = WithDefaults(given);
+  if (!layout.installed) {
+    const fs::path own = Delivered(layout);
+    // While gobbler/game/ does not exist, the folder that would hold it decides.
+    fs::path probe = own;
+    while (!Exists(probe) && probe != layout.programFolder && probe.has_relative_path()) probe = probe.parent_path();
+    if (checks.canCreateFiles(probe)) return {own, true, {}};
   }
-  return {UserGameFolder(dataHome), false, {}};
+  if (dataHome.empty() || !dataHome.is_absolute()) {
+    return ReadOnly(layout, {}, "there is no data folder for this user (neither XDG_DATA_HOME nor HOME names one)");
+  }
+  const fs::path user = UserGameFolder(dataHome);
+  if (std::string problem = UserFolderProblem(user, Delivered(layout) / "level.dat", checks); !problem.empty()) {
+    return ReadOnly(layout, user, std::move(problem));
+  }
+  return {user, false, {}};
 }
 
-DataFolder ChooseDataFolder(const fs::path& programFolder, const fs::path& dataHome,
-                            bool (*canCreateFiles)(const fs::path&)) {
-  DataFolder plan = PlanDataFolder(programFolder, dataHome, canCreateFiles);
-  if (plan.portable || !plan.problem.empty()) return plan;
-  const fs::path installed = programFolder / "gobbler" / "game";
+DataFolder ChooseDataFolder(const ProgramLayout& layout, const fs::path& dataHome, const FolderChecks& checks) {
+  DataFolder plan = PlanDataFolder(layout, dataHome, checks);
+  if (plan.portable || !plan.writable()) return plan;
   const fs::path& user = plan.folder;
   std::string error;
-  if (!MakeFolders(user, error)) return {installed, false, "cannot create " + error};
-  if (SeedFile(installed / "level.dat", user / "level.dat", &error) == SeedOutcome::Failed) {
-    return {installed, false, "cannot copy the levels: " + error};
+  if (!MakeFolders(user, error)) return ReadOnly(layout, user, "cannot create " + error);
+  if (SeedFile(Delivered(layout) / "level.dat", user / "level.dat", &error) == SeedOutcome::Failed) {
+    return ReadOnly(layout, user, "cannot copy the levels: " + error);
   }
   return plan;
 }
@@ -184,8 +269,13 @@ DataFolder ChooseDataFolder(const fs::path& programFolder, const fs::path& dataH
 std::string DescribeDataFolder(const DataFolder& choice) {
   const std::string folder = choice.folder.string();
   if (choice.portable) return "Levels and scores are kept beside the program, in " + folder + ".";
-  if (choice.problem.empty()) return "Levels and scores are kept in your data folder, " + folder + ".";
-  return "Levels are read from the installed folder " + folder + " and cannot be saved: " + choice.problem + ".";
+  if (choice.writable()) return "Levels and scores are kept in your data folder, " + folder + ".";
+  return "Levels are read from " + folder + "; levels and scores cannot be saved: " + choice.problem + ".";
+}
+
+std::string ScoresNotKeptNotice(const DataFolder& choice) {
+  return "Gobbler Vortex cannot keep your scores: " + choice.problem + ".\n\nYou can play the levels of " +
+         choice.folder.string() + ", but the hall of fame will not remember the scores of this session.";
 }
 
 }  // namespace gv

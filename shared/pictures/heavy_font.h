@@ -1,5 +1,6 @@
 #pragma once
-// The heavy display font shipped in the program folder, used wherever a bold poster face is wanted.
+// The heavy display font of the program's data folder (a copy in the build's, a link to the system's
+// font in an install), used wherever a bold poster face is wanted.
 
 #include <QString>
 #include <filesystem>
@@ -7,7 +8,7 @@
 
 namespace gv {
 
-/// Registers gobbler/fonts/Lato-Black.ttf below `programFolder` with the application's font database
+/// Registers fonts/Lato-Black.ttf of the data folder of the program in `programFolder` with the application's font database
 /// and returns its family name ("Lato Black"); empty when the file is missing or not a font.
 /// Needs a QGuiApplication. Registering again returns the same family.
 std::optional<QString> LoadHeavyFont(const std::filesystem::path& programFolder);

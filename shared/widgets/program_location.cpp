@@ -2,18 +2,23 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
+
+#include "shared/datadir/data_folder.h"
 
 namespace gv {
 
-namespace {
-std::filesystem::path FromQt(const QString& path) { return std::filesystem::path(QFile::encodeName(path).toStdString()); }
-}  // namespace
+std::filesystem::path ProgramFolderPath() {
+  return std::filesystem::path(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+}
 
-std::filesystem::path ProgramFolderPath() { return FromQt(QCoreApplication::applicationDirPath()); }
+ProgramLayout ThisProgramLayout() { return ReadProgramLayout(ProgramFolderPath()); }
 
-std::filesystem::path UserDataHome() {
-  return FromQt(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+std::filesystem::path UserDataHome() { return DataHome(CurrentUserHome()); }
+
+QString StartedAs(const char* argv0, const QString& fallback) {
+  if (argv0 == nullptr) return fallback;
+  const QString name = QFile::decodeName(std::filesystem::path(argv0).filename().c_str());
+  return name.isEmpty() ? fallback : name;
 }
 
 }  // namespace gv

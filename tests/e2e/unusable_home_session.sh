@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs inside xvfb-run, as a user whose data folder cannot be made (HOME is a file): the installed
-# game must still start at its title, and Mapsmith must start and say why saving will fail.
+# game must still start at its title and say in a window of its own that it keeps no score, and
+# Mapsmith must start and say why saving will fail.
 #   unusable_home_session.sh GAME EDITOR LOG_FOLDER
 # Exit codes: 0 both as expected; 10 no game window; 11 the game ended early; 12 no Mapsmith
-# window; 13 Mapsmith showed no message; 14 Mapsmith ended early.
+# window; 13 Mapsmith showed no message; 14 Mapsmith ended early; 15 the game showed no message.
 set -u
 unset QT_QPA_PLATFORM
 game=$1
@@ -21,6 +22,7 @@ wait_windows() {  # wait_windows PID COUNT: waits up to ten seconds for COUNT vi
 "$game" >"$logs/game.log" 2>&1 &
 pid=$!
 wait_windows $pid 1 || { kill $pid; exit 10; }
+wait_windows $pid 2 || { import -window root "$logs/game.png"; kill $pid; exit 15; }
 sleep 1
 kill -0 $pid 2>/dev/null || exit 11
 import -window root "$logs/game.png"

@@ -31,5 +31,15 @@ for args in "--bogus" "-platform xcb" "level.dat" "--help-all"; do
   grep -q "Try 'Mapsmith --help'" <<<"$err" || fail "'$args' gives no hint: $err"
 done
 
+# Started through a link by another name (as the command on the PATH is), the texts use that name.
+ln -s "$prog" "$work/mapsmith"
+prog="$work/mapsmith"
+run --help
+grep -q '^Usage: mapsmith \[options\]' <<<"$out" || fail "--help through the link: $out"
+run --version
+[ "$out" = "mapsmith $version" ] || fail "--version through the link: '$out'"
+run --bogus
+grep -qF "Try 'mapsmith --help'" <<<"$err" || fail "the hint through the link: $err"
+
 [ "$failures" -eq 0 ] && echo "Mapsmith's command line: all cases pass"
 exit "$failures"

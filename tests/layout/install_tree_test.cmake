@@ -1,11 +1,13 @@
-# cmake -DBUILD_DIR=<build> -DPROGRAM_DIR=<build>/bin -DINSTALL_PROGRAM_DIR=<below the prefix>
+# cmake -DBUILD_DIR=<build> -DPROGRAM_DIR=<build>/bin -DEXEC_DIR=<below the prefix>
+#       -DDATA_DIR=<below the prefix> -DLEVELS=<the compiled level.dat> -DFONT=<the system's font>
 #       -DSCRATCH=<folder> -P install_tree_test.cmake
 #
-# Installs this build into a scratch prefix and checks that the installed program folder is the
-# build's: the executables, every data file below gobbler/ the same, and of gobbler/game only a
-# delivered level.dat (never a High.dat or an edited level.dat of the build tree).
+# Installs this build into a scratch prefix and checks the installed layout against the program
+# folder: the executables with the install marker beside them, which names the data folder; every
+# data file below gobbler/ the same in the data folder; the font a link to the system's, not a copy;
+# of game/ only the delivered level.dat (never a High.dat or an edited level.dat of the build tree).
 
-foreach(var BUILD_DIR PROGRAM_DIR INSTALL_PROGRAM_DIR SCRATCH)
+foreach(var BUILD_DIR PROGRAM_DIR EXEC_DIR DATA_DIR LEVELS FONT SCRATCH)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "install_tree_test.cmake needs -D${var}=...")
   endif()
@@ -20,53 +22,85 @@ if(NOT rc EQUAL 0)
 endif()
 
 set(problems "")
-set(folder "${root}/${INSTALL_PROGRAM_DIR}")
+set(programs "${root}/${EXEC_DIR}")
+set(data "${root}/${DATA_DIR}")
 
-# The executables beside the data folder.
+# The executables, and the marker that makes them installed programs and leads them to their data.
 file(GLOB top LIST_DIRECTORIES true RELATIVE "${PROGRAM_DIR}" "${PROGRAM_DIR}/*")
 foreach(name IN LISTS top)
   if(IS_DIRECTORY "${PROGRAM_DIR}/${name}")
     continue()
   endif()
-  if(NOT EXISTS "${folder}/${name}")
-    string(APPEND problems "executable ${name} is not installed in ${INSTALL_PROGRAM_DIR}\n")
+  if(NOT EXISTS "${programs}/${name}")
+    string(APPEND problems "executable ${name} is not installed in ${EXEC_DIR}\n")
   endif()
 endforeach()
+file(GLOB installed_programs LIST_DIRECTORIES true RELATIVE "${programs}" "${programs}/*")
+list(SORT installed_programs)
+if(NOT installed_programs STREQUAL "Gobbler;Mapsmith;installed.conf")
+  string(APPEND problems "${EXEC_DIR} holds ${installed_programs}, not the executables and the marker alone\n")
+endif()
+if(EXISTS "${programs}/installed.conf")
+  file(STRINGS "${programs}/installed.conf" marked REGEX "^data=")
+  cmake_path(RELATIVE_PATH data BASE_DIRECTORY "${programs}" OUTPUT_VARIABLE expected)
+  string(REGEX REPLACE "/$" "" expected "${expected}")
+  if(NOT marked STREQUAL "data=${expected}")
+    string(APPEND problems "the marker says '${marked}', not 'data=${expected}'\n")
+  endif()
+endif()
 
-# Every data file outside game/.
+# Every data file outside game/: the same bytes. The font is a link to the system's.
 set(count 0)
-file(GLOB_RECURSE data RELATIVE "${PROGRAM_DIR}/gobbler" "${PROGRAM_DIR}/gobbler/*")
-foreach(rel IN LISTS data)
-  if(rel MATCHES "^game/")
+file(GLOB_RECURSE built RELATIVE "${PROGRAM_DIR}/gobbler" "${PROGRAM_DIR}/gobbler/*")
+foreach(rel IN LISTS built)
+  if(rel MATCHES "^game/" OR rel STREQUAL "fonts/LICENSE-Lato.txt")
     continue()
   endif()
   math(EXPR count "${count} + 1")
-  if(NOT EXISTS "${folder}/gobbler/${rel}")
-    string(APPEND problems "gobbler/${rel} is not installed\n")
+  if(NOT EXISTS "${data}/${rel}")
+    string(APPEND problems "${rel} is not installed\n")
     continue()
   endif()
-  file(SHA256 "${PROGRAM_DIR}/gobbler/${rel}" built)
-  file(SHA256 "${folder}/gobbler/${rel}" installed)
-  if(NOT built STREQUAL installed)
-    string(APPEND problems "gobbler/${rel} differs from the program folder's\n")
+  file(SHA256 "${PROGRAM_DIR}/gobbler/${rel}" built_hash)
+  file(SHA256 "${data}/${rel}" installed_hash)
+  if(NOT built_hash STREQUAL installed_hash)
+    string(APPEND problems "${rel} differs from the program folder's\n")
   endif()
 endforeach()
-foreach(required help/index.html help/using-help.html fonts/Lato-Black.ttf fonts/LICENSE-Lato.txt)
-  if(NOT EXISTS "${folder}/gobbler/${required}")
-    string(APPEND problems "gobbler/${required} is not installed\n")
+foreach(required help/index.html help/using-help.html image/title.bmp sound/start.wav fonts/Lato-Black.ttf)
+  if(NOT EXISTS "${data}/${required}")
+    string(APPEND problems "${required} is not installed\n")
   endif()
 endforeach()
-
-# Game files: a delivered level.dat where the build lays one out; never a High.dat.
-if(EXISTS "${PROGRAM_DIR}/gobbler/game/level.dat" AND NOT EXISTS "${folder}/gobbler/game/level.dat")
-  string(APPEND problems "gobbler/game/level.dat is not installed\n")
+if(NOT IS_SYMLINK "${data}/fonts/Lato-Black.ttf")
+  string(APPEND problems "fonts/Lato-Black.ttf is a copy, not a link to ${FONT}\n")
+else()
+  file(READ_SYMLINK "${data}/fonts/Lato-Black.ttf" link)
+  if(NOT link STREQUAL FONT)
+    string(APPEND problems "fonts/Lato-Black.ttf leads to ${link}, not ${FONT}\n")
+  endif()
 endif()
-if(EXISTS "${folder}/gobbler/game/High.dat")
-  string(APPEND problems "gobbler/game/High.dat of the build tree was installed\n")
+if(EXISTS "${data}/fonts/LICENSE-Lato.txt")
+  string(APPEND problems "the font's license is installed without the font\n")
+endif()
+
+# Game files: the delivered level.dat, whatever the build's folder holds; never a High.dat.
+file(GLOB game_files RELATIVE "${data}/game" "${data}/game/*")
+if(NOT game_files STREQUAL "level.dat")
+  string(APPEND problems "game/ holds '${game_files}', not the delivered level.dat alone\n")
+else()
+  file(SHA256 "${LEVELS}" delivered)
+  file(SHA256 "${data}/game/level.dat" installed_levels)
+  if(NOT delivered STREQUAL installed_levels)
+    string(APPEND problems "game/level.dat is not the delivered ${LEVELS}\n")
+  endif()
+endif()
+if(EXISTS "${root}/lib/gobbler-vortex" OR EXISTS "${programs}/gobbler")
+  string(APPEND problems "a data folder lies beside the executables\n")
 endif()
 
 if(problems)
   message(FATAL_ERROR "The installed tree is not the program folder:\n${problems}")
 endif()
 file(REMOVE_RECURSE "${SCRATCH}")
-message(STATUS "install: ${count} data files and the executables laid out as in ${PROGRAM_DIR}")
+message(STATUS "install: ${count} data files, the executables and the marker laid out")

@@ -2,8 +2,10 @@
 #
 # Builds, rebuilds and installs a small project that lays out its program folder with the same
 # functions as ours (cmake/ProgramFolder.cmake), with a stand-in `levels` target, and checks that a
-# delivered level.dat lands only where none exists: a rebuild and a reinstall keep a designer's edited
-# level.dat and a player's High.dat. The folder name has spaces and regex characters on purpose.
+# delivered level.dat lands in the build's folder only where none exists (a rebuild keeps a
+# designer's edited level.dat and a player's High.dat), while an install lays out the delivered
+# levels, always, in its data folder, with the marker beside the executables, and never the build
+# folder's game files. The folder name has spaces and regex characters on purpose.
 
 foreach(var GV_SOURCE_DIR GENERATOR SCRATCH)
   if(NOT DEFINED ${var})
@@ -89,30 +91,43 @@ file(REMOVE "${game}/level.dat")
 run("${CMAKE_COMMAND}" --build "${build}")
 expect_content("${game}/level.dat" "delivered 2" "a build restores a removed level.dat")
 
-# Install: executables' folder layout, delivered levels where none exist, never the build's game files.
+# Install: the delivered levels and the help in the data folder, the marker beside the executables,
+# never the build's game files.
+set(data "${prefix}/share/gobbler-vortex")
 file(WRITE "${game}/level.dat" "edited by a designer")
 run("${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}")
-expect_content("${prefix}/gobbler/game/level.dat" "delivered 2" "an install lays out the delivered levels")
-expect_content("${prefix}/gobbler/help/page.html" "<html><body>help</body></html>" "an install copies the help")
-expect_missing("${prefix}/gobbler/game/High.dat" "the build's High.dat is not installed")
+expect_content("${data}/game/level.dat" "delivered 2" "an install lays out the delivered levels")
+expect_content("${data}/help/page.html" "<html><body>help</body></html>" "an install copies the help")
+expect_missing("${data}/game/High.dat" "the build's High.dat is not installed")
+file(STRINGS "${prefix}/libexec/gobbler-vortex/installed.conf" marked REGEX "^data=")
+if(NOT marked STREQUAL "data=../../share/gobbler-vortex")
+  message(FATAL_ERROR "the install marker says '${marked}'")
+endif()
 
-file(WRITE "${prefix}/gobbler/game/level.dat" "edited after installing")
-file(WRITE "${prefix}/gobbler/game/High.dat" "installed player's scores")
+# The installed levels are the package's own: a new install brings the new delivered levels.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+file(WRITE "${src}/levels.txt" "delivered 3")
+run("${CMAKE_COMMAND}" --build "${build}")
 run("${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}")
-expect_content("${prefix}/gobbler/game/level.dat" "edited after installing" "a reinstall keeps an edited level.dat")
-expect_content("${prefix}/gobbler/game/High.dat" "installed player's scores" "a reinstall keeps High.dat")
+expect_content("${data}/game/level.dat" "delivered 3" "a reinstall lays out the new delivered levels")
+expect_content("${game}/level.dat" "edited by a designer" "while the build's folder keeps its edited level.dat")
 
-# A staged install (DESTDIR) checks and fills the staged tree, not the real prefix.
+# A staged install (DESTDIR) fills the staged tree, not the real prefix; its marker is relative.
 set(stage "${root}/stage")
 run("${CMAKE_COMMAND}" -E env "DESTDIR=${stage}" "${CMAKE_COMMAND}" --install "${build}" --prefix "/opt/gv")
-expect_content("${stage}/opt/gv/gobbler/game/level.dat" "delivered 2" "a staged install lays out the levels")
+expect_content("${stage}/opt/gv/share/gobbler-vortex/game/level.dat" "delivered 3" "a staged install lays out the levels")
+file(STRINGS "${stage}/opt/gv/libexec/gobbler-vortex/installed.conf" marked REGEX "^data=")
+if(NOT marked STREQUAL "data=../../share/gobbler-vortex")
+  message(FATAL_ERROR "the staged install marker says '${marked}'")
+endif()
+expect_missing("/opt/gv/libexec/gobbler-vortex/installed.conf" "a staged install writes nothing outside the stage")
 
 # The same through the target property.
 file(REMOVE_RECURSE "${build}")
 run("${CMAKE_COMMAND}" -S "${src}" -B "${build}" -G "${GENERATOR}" "-DGV_SOURCE_DIR=${GV_SOURCE_DIR}"
     -DUSE_PROPERTY=ON)
 run("${CMAKE_COMMAND}" --build "${build}")
-expect_content("${game}/level.dat" "delivered 2" "the target property names the compiled levels")
+expect_content("${game}/level.dat" "delivered 3" "the target property names the compiled levels")
 
 file(REMOVE_RECURSE "${root}")
-message(STATUS "seed rule: rebuilds and reinstalls keep level.dat and High.dat")
+message(STATUS "seed rule: rebuilds keep level.dat and High.dat; installs lay out the delivered levels")

@@ -63,7 +63,8 @@ frmAbout::frmAbout(const std::vector<AboutPicture>& pictures, const QString& hea
       "font by \u0141ukasz Dziedzic, used under the SIL Open Font License. If you find a credit missing, tell us "
       "and we will add it.");
   const QString closeHint = QStringLiteral("Click anywhere inside the form to close the About box.");
-  const QString secondCredit = QStringLiteral("Programs, pictures, sounds and levels \u00A9 the Gobbler Vortex team");
+  const QString secondCredit =
+      QStringLiteral("\u00A9 the Gobbler Vortex team. Free software under the GPL-3.0-or-later.");
 
   QLabel* texts[] = {
       Text(this, credit, QRect(56, 75, 145, 30)),

@@ -1,5 +1,7 @@
 #include "game/world/state/world.h"
 
+#include "shared/datadir/program_layout.h"
+
 namespace gv {
 
 void InitGameData(World& world, const std::filesystem::path& programFolder) {
@@ -10,9 +12,10 @@ void InitGameData(World& world, const std::filesystem::path& programFolder) {
     for (int d = 1; d <= 4; ++d) world.gobblerCodes[p - 1][d - 1] = static_cast<std::int16_t>(100 + 10 * (p - 1) + d);
   }
 
-  world.session.imageFolder = programFolder / "gobbler" / "image";
+  // The program's data folder: gobbler/ beside it, or the install's own (see program_layout.h).
+  world.session.imageFolder = ProgramFile(programFolder, kImageFolderName);
   // The program may have chosen the folder already (the user's own for an installed game).
-  if (world.session.dataFolder.empty()) world.session.dataFolder = programFolder / "gobbler" / "game";
+  if (world.session.dataFolder.empty()) world.session.dataFolder = ProgramFile(programFolder, kGameDataFolderName);
 
   world.settings.bonusLifePoints = 1000;
   world.settings.lives = 5;

@@ -17,6 +17,8 @@ run --version
 [ "$status" -eq 0 ] && [ "$out" = "Gobbler $version" ] || fail "--version: status $status, '$out'"
 
 printf 'not a level file' >"$work/short.dat"
+# The delivered levels (their header counts 14) cut short after 2 records.
+head -c $((461 * 3)) "$(dirname "$prog")/gobbler/game/level.dat" >"$work/cut.dat"
 head -c 922 /dev/zero >"$work/zeros.dat"
 # ARGS|STATUS|part of the message
 while IFS='|' read -r args want reason; do
@@ -32,9 +34,21 @@ done <<EOF2
 --level-file $work/missing.dat|1|does not exist
 --level-file $work/short.dat|1|is too short
 --level-file $work/zeros.dat|1|not a Gobbler Vortex level file
+--level-file $work/cut.dat --level 5|1|the file holds only 2
+--level-file $work/cut.dat --level 1|1|the file holds only 2
 --bogus|2|Unknown option 'bogus'
 -platform xcb|2|Unknown option
 EOF2
+
+# Started through a link by another name (as the command on the PATH is), the texts use that name.
+ln -s "$prog" "$work/gobbler-vortex"
+prog="$work/gobbler-vortex"
+run --help
+grep -q '^Usage: gobbler-vortex \[options\]' <<<"$out" || fail "--help through the link: $out"
+run --version
+[ "$out" = "gobbler-vortex $version" ] || fail "--version through the link: '$out'"
+run --bogus
+grep -qF "Try 'gobbler-vortex --help'" <<<"$err" || fail "the hint through the link: $err"
 
 [ "$failures" -eq 0 ] && echo "Gobbler's command line: all cases pass"
 exit "$failures"

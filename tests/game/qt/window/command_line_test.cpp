@@ -21,6 +21,10 @@ protected:
     refused[2] = 'X';  // the magic
     testing::WriteBytes(folder / "refused.dat", refused);
     testing::WriteBytes(folder / "empty.dat", testing::LevelFileBytes({}));
+    // Its count says 14, it holds 2 records: cut short.
+    auto cut = testing::LevelFileBytes({level, level});
+    cut[0] = 14;
+    testing::WriteBytes(folder / "cut.dat", cut);
   }
   fs::path levels() const { return folder / "level.dat"; }
   GameCommandLine Parse(QStringList args) {
@@ -88,6 +92,9 @@ TEST_F(GameCommandLineTest, BadValuesAreRefusedWithAReason) {
       {{"--level-file", In("")}, 1, "could not be read. (not a regular file)"},  // the folder itself
       {{"--level-file", In("refused.dat")}, 1, "not a Gobbler Vortex level file"},
       {{"--level-file", In("empty.dat")}, 1, "holds no level"},
+      {{"--level-file", In("cut.dat")}, 1, "counts 14 levels but the file holds only 2"},
+      {{"--level-file", In("cut.dat"), "--level", "1"}, 1, "counts 14 levels but the file holds only 2"},
+      {{"--level-file", In("cut.dat"), "--level", "5"}, 1, "counts 14 levels but the file holds only 2"},
       {{"--level-file="}, 2, "needs the name of a level file"},
       {{"--fullscreen"}, 2, "Unknown option 'fullscreen'"},
       {{"level.dat"}, 2, "unexpected argument 'level.dat'"},
@@ -99,6 +106,30 @@ TEST_F(GameCommandLineTest, BadValuesAreRefusedWithAReason) {
     EXPECT_TRUE(line.error.contains(QLatin1String(c.reason))) << line.error.toStdString();
     EXPECT_TRUE(line.error.startsWith(QLatin1String("Gobbler: ")));
     EXPECT_TRUE(line.output.isEmpty());
+  }
+}
+
+// The game's own level.dat, when it is cut short, is not refused whole (the game reports that
+// when it reaches the missing level), but a --level it counts and does not hold is.
+TEST_F(GameCommandLineTest, ALevelCountedButNotThereIsRefused) {
+  const GameCommandLine there = ParseGameCommandLine({"Gobbler", "--level", "2"}, folder / "cut.dat");
+  EXPECT_FALSE(there.exitCode) << there.error.toStdString();
+  const GameCommandLine missing = ParseGameCommandLine({"Gobbler", "--level", "3"}, folder / "cut.dat");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.error.contains(QLatin1String("--level 3:"))) << missing.error.toStdString();
+}
+
+// The texts name the command the user typed, whatever the executable is called.
+TEST_F(GameCommandLineTest, TextsUseTheNameTheProgramWasStartedBy) {
+  for (const QString& started : {QStringLiteral("/usr/games/gobbler-vortex"), QStringLiteral("gobbler-vortex")}) {
+    SCOPED_TRACE(started.toStdString());
+    const GameCommandLine help = ParseGameCommandLine({started, "--help"}, levels());
+    EXPECT_TRUE(help.output.startsWith(QLatin1String("Usage: gobbler-vortex [options]"))) << help.output.toStdString();
+    const GameCommandLine version = ParseGameCommandLine({started, "--version"}, levels());
+    EXPECT_TRUE(version.output.startsWith(QLatin1String("gobbler-vortex "))) << version.output.toStdString();
+    const GameCommandLine bad = ParseGameCommandLine({started, "--bogus"}, levels());
+    EXPECT_TRUE(bad.error.startsWith(QLatin1String("gobbler-vortex: "))) << bad.error.toStdString();
+    EXPECT_TRUE(bad.error.contains(QLatin1String("Try 'gobbler-vortex --help'."))) << bad.error.toStdString();
   }
 }
 

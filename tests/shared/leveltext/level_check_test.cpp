@@ -138,10 +138,14 @@ TEST(LevelCheckTest, ReportsEachFindingWithItsWeightAndCells) {
          l.gobbler.startDirY = -1;
        }),
        {}},
-      {"step delays of 1 and of 1000 are fine", Changed(Corridor(), [](LevelRecord& l) {
-         l.gobbler.moveDelay = 1;
-         l.gobbler.drunkMoveDelay = 1000;
-         for (GhostSetup& g : l.ghosts) g = {g.startX, g.startY, 1, 1000};
+      {"step delays of 1 are fine", Changed(Corridor(), [](LevelRecord& l) {
+         l.gobbler.moveDelay = l.gobbler.drunkMoveDelay = 1;
+         for (GhostSetup& g : l.ghosts) g = {g.startX, g.startY, 1, 2};
+       }),
+       {}},
+      {"step delays of 1000 are fine", Changed(Corridor(), [](LevelRecord& l) {
+         l.gobbler.moveDelay = l.gobbler.drunkMoveDelay = 1000;
+         for (GhostSetup& g : l.ghosts) g = {g.startX, g.startY, 999, 1000};
        }),
        {}},
       {"a Gobbler step delay of 0", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.moveDelay = 0; }),

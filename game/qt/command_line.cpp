@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "game/world/flow/replay_flow.h"
 #include "shared/levelfile/game_refusals.h"
 #include "shared/levelfile/level_file.h"
 
@@ -50,7 +51,13 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
   const QCommandLineOption level(QStringLiteral("level"),
                                  QStringLiteral("Starts the game at level <n> (1 is the first level of the file)."),
                                  QStringLiteral("n"));
-  parser.addOptions({help, version, levelFile, level});
+  const QCommandLineOption replay(QStringLiteral("replay"), QStringLiteral("Watches the replay <file>."),
+                                  QStringLiteral("file"));
+  const QCommandLineOption verifyReplay(QStringLiteral("verify-replay"),
+                                        QStringLiteral("Plays the replay <file> without a window and prints "
+                                                       "\"score S level L ticks T\", or why it cannot."),
+                                        QStringLiteral("file"));
+  parser.addOptions({help, version, levelFile, level, replay, verifyReplay});
   if (!parser.parse(arguments)) return Stop(2, parser.errorText());
 
   GameCommandLine result;
@@ -72,6 +79,10 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
   }
   if (!parser.positionalArguments().isEmpty())
     return Stop(2, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
+
+  const bool replaying = parser.isSet(replay) || parser.isSet(verifyReplay);
+  if (parser.isSet(replay) && parser.isSet(verifyReplay)) return Stop(2, QStringLiteral("--replay and --verify-replay exclude each other"));
+  if (replaying && parser.isSet(level)) return Stop(2, QStringLiteral("--level cannot be used with a replay, which names its own"));
 
   std::filesystem::path played = defaultLevelFile;
   if (parser.isSet(levelFile)) {
@@ -111,6 +122,31 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
         return Stop(1, QStringLiteral("--level %1: %2").arg(n).arg(QString::fromStdString(record.status.Message())));
     }
     result.options.startingLevel = static_cast<std::int16_t>(n);
+  }
+  for (const QCommandLineOption* option : {&replay, &verifyReplay}) {
+    if (!parser.isSet(*option)) continue;
+    const QString given = parser.value(*option);
+    const QString name = option->names().front();
+    if (given.isEmpty()) return Stop(2, QStringLiteral("--%1 needs the name of a replay file").arg(name));
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::absolute(std::filesystem::path(QFile::encodeName(given).toStdString()), ec);
+    if (ec) return Stop(2, QStringLiteral("--%1: %2 cannot be used: %3").arg(name, given, QString::fromStdString(ec.message())));
+    if (option == &replay) {
+      // Refused here, as a level file is, before any window opens.
+      const ReplayToPlay toPlay = ReadReplayToPlay(file, played);
+      if (!toPlay.problem.ok()) return Stop(1, QStringLiteral("--replay: %1").arg(QString::fromStdString(toPlay.problem.message)));
+      result.options.replayFile = file;
+      continue;
+    }
+    // Played at once, on the level file a game would play; nothing is written.
+    std::string line;
+    const bool reproduced = VerifyReplayFile(file, played, line);
+    result.exitCode = reproduced ? 0 : 1;
+    if (reproduced) {
+      result.output = QString::fromStdString(line) + QLatin1Char('\n');
+    } else {
+      result.error = QStringLiteral("%1: %2\n").arg(program, QString::fromStdString(line));
+    }
   }
   return result;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The game's command line: --level-file and --level for a trial of other levels (Mapsmith's Test
-// Play uses them), --help and --version.
+// Play uses them), --replay and --verify-replay for a recorded game, --help and --version.
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +25,8 @@ struct GameCommandLine {
 /// version and the hints use). `defaultLevelFile` is the level file played
 /// when --level-file is not given: --level is checked against the level count of the file played,
 /// when that file can be read, and must be there. A level file given must be one the game plays
-/// whole (not cut short, see GameRefusals).
+/// whole (not cut short, see GameRefusals). --verify-replay plays the replay here, without a
+/// window, and stops with its line (exit 0) or the reason it cannot (exit 1).
 /// `whereFilesAre`, a sentence, ends the help text.
 GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::filesystem::path& defaultLevelFile,
                                      const QString& whereFilesAre = {});

@@ -11,6 +11,7 @@
 #include "game/world/flow/main_loop.h"
 #include "game/qt/window/main_window.h"
 #include "game/qt/host/qt_host.h"
+#include "game/qt/replay/replay_controls.h"
 #include "game/world/state/world.h"
 #include "shared/datadir/data_folder.h"
 #include "shared/widgets/program_location.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
       std::chrono::system_clock::now().time_since_epoch().count()));
   gv::frmMain window(world, programFolder);
   gv::QtHost host(window, world);
+  new gv::ReplayControls(window, host, world);  // the window owns it
   // Told in the window, once it shows (at the flow's first yield): a trial of another level file
   // never keeps scores anyway.
   if (!data.writable() && options.levelFile.empty()) {

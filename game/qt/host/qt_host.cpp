@@ -56,7 +56,18 @@ void QtHost::Yield() { YieldInTick(); }
 void QtHost::WaitForEvents() { ProcessEvents(true); }
 
 QtHost::Clock::time_point QtHost::TickDue(std::int64_t n) const {
-  return m_tickBase + std::chrono::nanoseconds(n * kNanosPerSecond / kTicksPerSecond);
+  return m_tickBase + std::chrono::nanoseconds(n * kNanosPerSecond / (kTicksPerSecond * m_pace));
+}
+
+void QtHost::SetPace(int multiplier) {
+  multiplier = std::clamp(multiplier, 1, 4);
+  if (multiplier == m_pace) return;
+  m_pace = multiplier;
+  // The new pace counts from now, so the ticks already run are not made up or held back.
+  m_tickBase = Clock::now();
+  m_ticksSinceBase = 0;
+  m_burstEnd = 0;
+  if (m_pauseTimer.isActive()) m_pauseTimer.start(std::max(1, kPauseStepMs / m_pace));
 }
 
 void QtHost::EndOfTick() {
@@ -129,8 +140,11 @@ bool QtHost::IsPaused() { return m_window.IsPaused(); }
 void QtHost::SetPaused(bool paused) { m_window.SetPaused(paused); }
 
 void QtHost::SetMenuState(MenuState state) {
+  if (m_menuState == MenuState::Watching && state != MenuState::Watching) SetPace(1);
+  m_menuState = state;
   m_window.SetMenuState(state);
-  m_window.sound().SetScreen(state);
+  // A replay plays to the music of play.
+  m_window.sound().SetScreen(state == MenuState::Watching ? MenuState::Playing : state);
 }
 
 void QtHost::ShowStatus(const std::string& lifeText, const std::string& scoreText) {
@@ -168,7 +182,7 @@ void QtHost::WaitPauseStep() {
   // steps missed in a stall are not made up.
   if (!m_pauseTimer.isActive()) {
     m_pauseStepDue = false;
-    m_pauseTimer.start(kPauseStepMs);
+    m_pauseTimer.start(std::max(1, kPauseStepMs / m_pace));
   }
   if (m_pauseStepDue) {
     ProcessEvents(false);  // late already: the events still get their turn at every step
@@ -197,5 +211,7 @@ void QtHost::OpenNameEntry() { m_window.OpenNameEntry(); }
 void QtHost::ReportLevelNotLoaded(const Problem& why) { m_window.ShowNotice(Text(why.message)); }
 
 void QtHost::ReportHighScoresProblem(const Problem& why) { m_window.ShowNotice(Text(why.message)); }
+
+void QtHost::ReportReplayProblem(const Problem& why) { m_window.ShowNotice(Text(why.message)); }
 
 }  // namespace gv

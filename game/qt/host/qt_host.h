@@ -58,6 +58,14 @@ public:
   void OpenNameEntry() override;
   void ReportLevelNotLoaded(const Problem& why) override;
   void ReportHighScoresProblem(const Problem& why) override;
+  void ReportReplayProblem(const Problem& why) override;
+
+  /// The menu state last set: Watching while a replay plays.
+  MenuState menuState() const { return m_menuState; }
+  /// Runs the ticks and the pause steps `multiplier` times as fast (1, 2 or 4: a replay watched
+  /// faster); back to 1 whenever the menu state changes from Watching.
+  void SetPace(int multiplier);
+  int pace() const { return m_pace; }
 
   /// What main() returns once ProgramEnd has unwound the game: 0, or 1 after a fatal start-up error.
   int exitCode() const { return m_exitCode; }
@@ -98,6 +106,8 @@ private:
   std::string m_lifeText = "\n";  // never a text of the game, so the first one is shown
   std::string m_scoreText = "\n";
   int m_exitCode = 0;
+  MenuState m_menuState = MenuState::Title;
+  int m_pace = 1;
 };
 
 }  // namespace gv

@@ -21,6 +21,7 @@
 #include "game/qt/dialogs/name_entry_dialog.h"
 #include "game/world/rules/gobbler_moves.h"
 #include "game/qt/dialogs/game_config_dialog.h"
+#include "game/qt/replay/watch_replay_window.h"
 #include "shared/pictures/program_files.h"
 
 namespace gv {
@@ -124,6 +125,9 @@ void frmMain::createActions() {
   connect(m_HelponHelp, &QAction::triggered, this, &frmMain::HelponHelp_Click);
   m_About = make("About", "&About Gobbler Vortex");
   connect(m_About, &QAction::triggered, this, &frmMain::About_Click);
+
+  m_WatchReplay = make("WatchReplay", "&Watch Replay\u2026");
+  connect(m_WatchReplay, &QAction::triggered, this, &frmMain::WatchReplay_Click);
 }
 
 void frmMain::createMenus() {
@@ -134,6 +138,8 @@ void frmMain::createMenus() {
   game->addAction(m_PauseGame);
   game->addSeparator();
   game->addAction(m_Exit);
+  game->addSeparator();
+  game->addAction(m_WatchReplay);
 
   QMenu* option = menuBar()->addMenu(QStringLiteral("&Option"));
   option->setObjectName(QStringLiteral("Option"));
@@ -240,7 +246,10 @@ void frmMain::SetMenuState(MenuState state) {
   const bool playing = state == MenuState::Playing;
   m_NewGame->setEnabled(!playing);
   m_RestartGame->setEnabled(playing);
-  m_PauseGame->setEnabled(playing);
+  // A replay pauses with F3 too.
+  m_PauseGame->setEnabled(playing || state == MenuState::Watching);
+  m_WatchReplay->setEnabled(!playing);
+  if (m_watchReplay != nullptr) m_watchReplay->SetChoosingAllowed(!playing);
 }
 
 void frmMain::ShowStatus(const QString& lifeText, const QString& scoreText) {
@@ -283,7 +292,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
   m_closed = true;
   for (QWidget* window : {static_cast<QWidget*>(m_nameEntry.data()), static_cast<QWidget*>(m_config.data()),
                           static_cast<QWidget*>(m_about.data()), static_cast<QWidget*>(m_help.data()),
-                          static_cast<QWidget*>(m_notice.data())}) {
+                          static_cast<QWidget*>(m_notice.data()), static_cast<QWidget*>(m_watchReplay.data())}) {
     if (window != nullptr && window->isVisible()) window->close();
   }
   event->accept();
@@ -345,6 +354,12 @@ void frmMain::About_Click() {
   if (m_about == nullptr) m_about = new frmAbout(m_aboutPictures, m_heavyFamily, this);
   m_about->Open();
   PauseByPlayer();
+}
+
+void frmMain::WatchReplay_Click() {
+  if (m_watchReplay == nullptr) m_watchReplay = new frmWatchReplay(m_world, this);
+  m_watchReplay->SetChoosingAllowed(m_WatchReplay->isEnabled());
+  m_watchReplay->Open();
 }
 
 void frmMain::Content_Click() { ShowHelpPage(ProgramFile(m_programFolder, kHelpContentsPage)); }

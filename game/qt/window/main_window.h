@@ -28,6 +28,7 @@ struct PictureShift;
 class HelpWindow;
 class HScoreAsk;
 class frmGameConfig;
+class frmWatchReplay;
 
 /// The arena's edge in pixels for view modes 0, 1 and 2.
 inline constexpr int kViewSizes[3] = {kArenaPixels, kArenaPixels * 3 / 2, kArenaPixels * 2};
@@ -93,6 +94,7 @@ private:
   void Content_Click();
   void HelponHelp_Click();
   void About_Click();
+  void WatchReplay_Click();
   void Arena_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
   void PlaceFullScreenArena();
   /// The player pauses (Pause, Game Configuration, About): the playing effects stop as well.
@@ -128,12 +130,14 @@ private:
   QAction* m_Content = nullptr;
   QAction* m_HelponHelp = nullptr;
   QAction* m_About = nullptr;
+  QAction* m_WatchReplay = nullptr;
 
   QPointer<frmGameConfig> m_config;
   QPointer<frmAbout> m_about;
   QPointer<HScoreAsk> m_nameEntry;
   QPointer<HelpWindow> m_help;
   QPointer<QMessageBox> m_notice;
+  QPointer<frmWatchReplay> m_watchReplay;
 };
 
 }  // namespace gv

@@ -16,6 +16,7 @@ enum class MenuState {
   Title,     // New Game enabled; Restart Game and Pause disabled
   Playing,   // New Game disabled; Restart Game and Pause enabled
   GameOver,  // as at the title
+  Watching,  // a replay plays: New Game and Pause enabled, Restart Game disabled
 };
 
 class Host : public Yielder {
@@ -66,6 +67,9 @@ public:
   virtual void ReportLevelNotLoaded(const Problem& why) = 0;
   /// Tells the player that the hall of fame could not be read or saved.
   virtual void ReportHighScoresProblem(const Problem& why) = 0;
+  /// Tells the player why a replay cannot be watched, or that a game's replay could not be saved.
+  /// Hosts that show nothing leave it as it is.
+  virtual void ReportReplayProblem(const Problem& /*why*/) {}
 };
 
 }  // namespace gv

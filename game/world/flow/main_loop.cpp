@@ -2,90 +2,27 @@
 
 #include <utility>
 
-#include "game/world/level/level_loader.h"
-#include "game/world/state/saturating.h"
-#include "game/world/flow/tick.h"
-#include "game/world/flow/frame.h"
+#include "game/world/flow/play_game.h"
+#include "game/world/flow/replay_flow.h"
 #include "game/world/highscores/high_score_file.h"
-#include "game/world/rules/character_reset.h"
+#include "game/world/level/level_loader.h"
 
 namespace gv {
 namespace {
 
-// How a game left its levels.
-enum class GameEnd {
-  NotStarted,  // its first level could not be loaded
-  Restarted,   // Restart Game: dropped without a high-score check
-  Over,        // the last life lost, the last level cleared, or a later level not loadable
-};
-
 // The screen New Game was chosen from; a game that cannot start goes back to it.
 enum class Screen { Title, HallOfFame };
 
-Problem Load(World& world, Host& host) {
-  return LoadLevel(world, world.session.level, [&host](const SchemeSet& s) { return host.LoadSchemes(s); });
-}
-
-// The lives and ticks of one loaded level, until it is cleared, the game is over or restarted.
-enum class LevelEnd { Cleared, Restarted, Over };
-
-LevelEnd PlayLevel(World& world, Host& host) {
-  GameSession& session = world.session;
-  for (;;) {
-    ResetCharacters(world);
-    DrawFrame(world, host);
-    host.SetPaused(true);  // every life begins on the pause screen
-    do {
-      RunTick(world, host);
-      host.EndOfTick();
-    } while (session.foodLeft > 0 && !session.gobblerDied && !session.restartRequested);
-    world.sounds.Clear();  // heard with the last frame; the next life's first frame starts quiet
-
-    if (session.restartRequested) {
-      session.restartRequested = false;
-      // A death in the restart's tick belongs to the dropped game, not to the next one.
-      session.gobblerDied = false;
-      return LevelEnd::Restarted;
-    }
-    if (session.gobblerDied) {
-      session.gobblerDied = false;
-      AddSaturated(session.lives, -1);
-      if (session.lives < 0) return LevelEnd::Over;
-      continue;  // a new life on the same board
-    }
-    return LevelEnd::Cleared;
-  }
-}
-
-// One game from its first level; `notStarted` says why when that level cannot be loaded.
-GameEnd PlayGame(World& world, Host& host, Problem& notStarted) {
-  GameSession& session = world.session;
-  if (Problem loaded = Load(world, host); !loaded.ok()) {
-    notStarted = std::move(loaded);
-    return GameEnd::NotStarted;
-  }
-  for (;;) {
-    switch (PlayLevel(world, host)) {
-      case LevelEnd::Restarted: return GameEnd::Restarted;
-      case LevelEnd::Over: return GameEnd::Over;
-      case LevelEnd::Cleared: break;
-    }
-    // The game ends on the last level's number.
-    if (session.level + 1 > session.levelCount) return GameEnd::Over;
-    const std::int16_t played = session.level;
-    ++session.level;
-    if (Problem loaded = Load(world, host); !loaded.ok()) {
-      // Playing on the old board would be wrong: the game ends here, on the level last played.
-      session.level = played;
-      host.ReportLevelNotLoaded(loaded);
-      return GameEnd::Over;
-    }
-  }
-}
+// What became of a game's result.
+struct Recorded {
+  bool tookAPlace = false;  // it was written into High.dat
+  bool tableRead = false;   // the table shown is the file's
+};
 
 // Takes a qualifying score into the hall of fame and loads the table to show.
-void RecordResult(World& world, Host& host) {
+Recorded RecordResult(World& world, Host& host) {
   GameSession& session = world.session;
+  Recorded recorded;
   Problem problem;
   const auto unreadable = [](const FileStatus& s) {
     return ProblemFromFile(ProblemKind::HighScoresUnreadable, "The hall of fame could not be read.", s);
@@ -93,7 +30,7 @@ void RecordResult(World& world, Host& host) {
   if (!session.levelFile.empty()) {
     // A trial of another level file: its scores are not the hall of fame's, which is only shown.
     if (FileStatus s = ReadHighScores(world); !s) host.ReportHighScoresProblem(unreadable(s));
-    return;
+    return recorded;
   }
   if (FileStatus s = LoadHighScores(world); !s) problem = unreadable(s);
 
@@ -104,12 +41,20 @@ void RecordResult(World& world, Host& host) {
     while (!session.nameEntryDone) host.WaitForEvents();
     if (FileStatus s = InsertHighScore(world, session.highScoreName, session.level, session.score); !s) {
       problem = ProblemFromFile(ProblemKind::HighScoreNotSaved, "Your result could not be saved in the hall of fame.", s);
+    } else {
+      recorded.tookAPlace = true;
     }
   }
 
-  if (FileStatus s = LoadHighScores(world); !s && problem.ok()) problem = unreadable(s);
+  const FileStatus reloaded = LoadHighScores(world);
+  recorded.tableRead = reloaded.ok();
+  if (!reloaded && problem.ok()) problem = unreadable(reloaded);
   if (!problem.ok()) host.ReportHighScoresProblem(problem);
+  return recorded;
 }
+
+// Something to leave a waiting screen for: New Game or a replay.
+bool Chosen(const GameSession& session) { return session.newGameRequested || !session.replayRequested.empty(); }
 
 void WaitAtTitle(World& world, Host& host) {
   GameSession& session = world.session;
@@ -120,20 +65,51 @@ void WaitAtTitle(World& world, Host& host) {
     }
   };
   presentIfAsked();
-  while (!session.newGameRequested) {
+  while (!Chosen(session)) {
     host.WaitForEvents();
-    if (session.newGameRequested) break;
+    if (Chosen(session)) break;
     presentIfAsked();
   }
 }
 
 void WaitAtHallOfFame(World& world, Host& host) {
   host.PresentHallOfFame(world.highScores);
-  while (!world.session.newGameRequested) {
+  while (!Chosen(world.session)) {
     host.WaitForEvents();
-    if (world.session.newGameRequested) break;
+    if (Chosen(world.session)) break;
     host.PresentHallOfFame(world.highScores);
   }
+}
+
+// Back to the screen a game or a replay was chosen from, ready for New Game.
+void WaitAt(Screen screen, World& world, Host& host, const Problem& why = {}) {
+  if (screen == Screen::Title) {
+    host.SetMenuState(MenuState::Title);
+    host.PresentTitle();
+    if (!why.ok()) host.ReportLevelNotLoaded(why);
+    WaitAtTitle(world, host);
+  } else {
+    host.SetMenuState(MenuState::GameOver);
+    if (!why.ok()) host.ReportLevelNotLoaded(why);
+    WaitAtHallOfFame(world, host);
+  }
+}
+
+// Plays the replay asked for, or tells why it cannot be played; another one asked for meanwhile
+// plays next.
+void WatchRequestedReplays(World& world, Host& host) {
+  GameSession& session = world.session;
+  while (!session.replayRequested.empty() && !session.newGameRequested) {
+    const std::filesystem::path file = session.replayRequested;
+    session.replayRequested.clear();
+    const ReplayToPlay toPlay = ReadReplayToPlay(file, LevelFilePath(world));
+    if (!toPlay.problem.ok()) {
+      host.ReportReplayProblem(toPlay.problem);
+      continue;
+    }
+    WatchReplay(world, host, toPlay.replay);
+  }
+  session.replayRequested.clear();
 }
 
 }  // namespace
@@ -157,36 +133,36 @@ void MainLoop(World& world, Host& host, const std::filesystem::path& programFold
   host.SetViewSize(0);
   host.SetMenuState(MenuState::Title);
   host.Yield();
-  if (options.startsAtOnce()) session.newGameRequested = true;
+  if (!options.replayFile.empty()) {
+    session.replayRequested = options.replayFile;
+  } else if (options.startsAtOnce()) {
+    session.newGameRequested = true;
+  }
   WaitAtTitle(world, host);
 
   Screen from = Screen::Title;
   for (;;) {
-    host.SetMenuState(MenuState::Playing);
-    session.newGameRequested = false;
-    ResetForNewGame(world);
-    Problem notStarted;
-    switch (PlayGame(world, host, notStarted)) {
-      case GameEnd::Restarted: continue;
-      case GameEnd::NotStarted:
-        // Nothing was played: back to the screen the game was asked for from, ready for New Game.
-        if (from == Screen::Title) {
-          host.SetMenuState(MenuState::Title);
-          host.PresentTitle();
-          host.ReportLevelNotLoaded(notStarted);
-          WaitAtTitle(world, host);
-        } else {
-          host.SetMenuState(MenuState::GameOver);
-          host.ReportLevelNotLoaded(notStarted);
-          WaitAtHallOfFame(world, host);
-        }
+    if (!session.newGameRequested) {
+      WatchRequestedReplays(world, host);
+      if (!session.newGameRequested) {
+        WaitAt(from, world, host);
         continue;
-      case GameEnd::Over: break;
+      }
     }
-    RecordResult(world, host);
-    host.SetMenuState(MenuState::GameOver);
+    session.replayRequested.clear();  // New Game comes first
+
+    GameRecording recording(world, host);
+    Problem notStarted;
+    if (PlayGames(world, recording.host(), notStarted) == GameEnd::NotStarted) {
+      // Nothing was played: back to the screen the game was asked for from.
+      WaitAt(from, world, host, notStarted);
+      continue;
+    }
+    recording.SaveAtGameOver(options.replayWriteFaults);
+    const Recorded recorded = RecordResult(world, host);
+    recording.AfterHallOfFame(recorded.tookAPlace, recorded.tableRead, options.replayWriteFaults);
     from = Screen::HallOfFame;
-    WaitAtHallOfFame(world, host);
+    WaitAt(from, world, host);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/world/flow/host.h"
 #include "game/world/state/world.h"
+#include "shared/levelfile/atomic_file.h"
 
 namespace gv {
 
@@ -20,13 +21,19 @@ struct RunOptions {
   std::filesystem::path levelFile;
   /// The level the games start at; 0 keeps the setting's default.
   std::int16_t startingLevel = 0;
+  /// A replay to watch at once (--replay); the title follows it.
+  std::filesystem::path replayFile;
+  /// For tests: makes the writes of the games' replays fail at a step.
+  AtomicWriteFaults replayWriteFaults;
 
   /// Either option starts the first game at once instead of waiting at the title.
   bool startsAtOnce() const { return !levelFile.empty() || startingLevel > 0; }
 };
 
 /// Runs the program's whole life against the host; returns only by the ProgramEnd the host throws
-/// once the main window has closed.
+/// once the main window has closed. Every game played on the data folder's level file leaves its
+/// replay in the data folder's replays/; a replay asked for at the title or the hall of fame plays
+/// in the window, which then comes back to that screen.
 void MainLoop(World& world, Host& host, const std::filesystem::path& programFolder, const RunOptions& options = {});
 
 }  // namespace gv

@@ -22,6 +22,14 @@ enum class ProblemKind {
   PictureFailed,         // a picture could not be loaded
   HighScoresUnreadable,  // High.dat could not be read (or created)
   HighScoreNotSaved,     // a result could not be written into High.dat
+  ReplayNotSaved,        // a game's replay could not be written
+  ReplayUnreadable,      // a replay file cannot be read
+  ReplayDamaged,         // a file is not a replay, or it is cut short or altered
+  ReplayNewerFormat,     // a replay of a format version this program does not know
+  ReplayRulesDiffer,     // a replay recorded by a program version whose rules differ
+  ReplayOtherLevels,     // a replay recorded on other levels than those of the level file played
+  ReplayDiffers,         // a replay that does not play as it was recorded
+  NoReplay,              // no replay is kept for a place of the hall of fame
 };
 
 struct Problem {

@@ -104,6 +104,11 @@ struct GameSession {
   bool repaintRequested = false;
   std::string highScoreName;  // as typed, UTF-8
   bool nameEntryDone = false;
+  /// A replay file to watch (Watch Replay, a place of the hall of fame, --replay); the flow takes
+  /// it at the title or the hall of fame, or while another replay plays.
+  std::filesystem::path replayRequested;
+  /// Set while a replay plays to leave it (Esc); cleared when the replay ends.
+  bool leaveReplayRequested = false;
   bool operator==(const GameSession&) const = default;
 };
 

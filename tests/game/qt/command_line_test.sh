@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # The game's command line on a machine with no display: --help and --version answer on the
-# terminal, bad values are refused with a reason and a non-zero status, and no window opens.
-#   command_line_test.sh GOBBLER VERSION
+# terminal, bad values are refused with a reason and a non-zero status, and no window opens;
+# --verify-replay plays a test replay on the delivered levels without a display.
+#   command_line_test.sh GOBBLER VERSION [LEVEL_DAT REPLAY_FOLDER]
 set -u
 prog=$1
 version=$2
+levels=${3:-}
+replays=${4:-}
 . "$(dirname "$0")/../../support/command_line_session.sh"
 
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status ($err)"
-for text in "Usage:" "--level-file <file>" "--level <n>" "--version" "never written" "gobbler/game"; do
+for text in "Usage:" "--level-file <file>" "--level <n>" "--replay <file>" "--verify-replay <file>" "--version" \
+            "never written" "gobbler/game"; do
   grep -qF -- "$text" <<<"$out" || fail "--help does not mention '$text'"
 done
 
@@ -38,7 +42,22 @@ done <<EOF2
 --level-file $work/cut.dat --level 1|1|the file holds only 2
 --bogus|2|Unknown option 'bogus'
 -platform xcb|2|Unknown option
+--replay $work/a.gvr --verify-replay $work/a.gvr|2|exclude each other
 EOF2
+
+if [ -n "$levels" ]; then
+  # The shortest test replay, as the test corpus expects it.
+  name=$(ls -S "$replays"/*.gvr | tail -n 1)
+  want=$(grep -F "$(basename "$name") " "$replays/expected.txt" | cut -d' ' -f2-)
+  run --level-file "$levels" --verify-replay "$name"
+  [ "$status" -eq 0 ] && [ "$out" = "$want" ] && [ -z "$err" ] || fail "--verify-replay $name: status $status, '$out' (want '$want'), '$err'"
+  head -c 100 "$name" >"$work/cut.gvr"
+  run --level-file "$levels" --verify-replay "$work/cut.gvr"
+  [ "$status" -eq 1 ] && [ -z "$out" ] || fail "a replay cut short: status $status, '$out'"
+  grep -qF "cut.gvr is damaged" <<<"$err" || fail "a replay cut short: '$err'"
+  run --level-file "$levels" --verify-replay "$work/none.gvr"
+  [ "$status" -eq 1 ] && grep -qF "does not exist" <<<"$err" || fail "a missing replay: status $status, '$err'"
+fi
 
 # Started through a link by another name (as the command on the PATH is), the texts use that name.
 ln -s "$prog" "$work/gobbler-vortex"

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/world/flow/main_loop.h"
+#include "game/world/replay/replay_store.h"
 #include "tests/game/support/maze_fixture.h"
+#include "tests/game/support/scripted_host.h"
 #include "tests/support/level_fixtures.h"
 
 namespace gv {
@@ -63,10 +66,79 @@ TEST_F(GameCommandLineTest, OptionsBecomeTheRunsOptions) {
   EXPECT_EQ(relative.options.levelFile, folder / "two.dat");
 }
 
+// Plays a game on a copy of `levelFile` in a program folder of its own and answers with its replay.
+fs::path RecordAGame(const fs::path& levelFile, const fs::path& programFolder) {
+  fs::create_directories(programFolder / "gobbler" / "game");
+  fs::copy_file(levelFile, programFolder / "gobbler" / "game" / "level.dat");
+  World world;
+  world.random.seed(4);
+  testing::ScriptedHost host(world);
+  host.AtYield(1, [&host] { host.PressNewGame(); });
+  host.onYield = [&world](testing::ScriptedHost& h) {
+    if (h.paused()) h.TogglePause();
+    if (world.session.nameEntryDone || h.hallOfFames > 0) h.Close();
+  };
+  EXPECT_THROW(MainLoop(world, host, programFolder), ProgramEnd);
+  const std::vector<ReplayListing> kept = ListReplays(ReplayFolder(programFolder / "gobbler" / "game"));
+  EXPECT_EQ(kept.size(), 1u);
+  return kept.empty() ? fs::path() : kept[0].file;
+}
+
+TEST_F(GameCommandLineTest, AReplayIsWatchedOrVerifiedOnTheLevelsAGameWouldPlay) {
+  LevelRecord runner = testing::LevelFromMaze({"#####", "#G..#", "#####"});
+  runner.gobbler.startDirX = 1;  // eats both pellets by itself
+  testing::WriteLevelFile(levels(), {runner, runner, runner});
+  const fs::path replay = RecordAGame(levels(), folder / "program");
+  ASSERT_FALSE(replay.empty());
+
+  const GameCommandLine watch = Parse({"--replay", QString::fromStdString(replay.string())});
+  EXPECT_FALSE(watch.exitCode) << watch.error.toStdString();
+  EXPECT_EQ(watch.options.replayFile, replay);
+  EXPECT_FALSE(watch.options.startsAtOnce()) << "no game: the replay";
+
+  const GameCommandLine verified = Parse({"--verify-replay", QString::fromStdString(replay.string())});
+  EXPECT_EQ(verified.exitCode, 0) << verified.error.toStdString();
+  EXPECT_EQ(verified.output.toStdString(), "score 60 level 3 ticks 18\n") << "two pellets a level, three levels";
+  EXPECT_TRUE(verified.error.isEmpty());
+
+  // Other levels: those of --level-file when given, else the data folder's.
+  const GameCommandLine elsewhere = Parse({"--level-file", In("two.dat"), "--verify-replay", QString::fromStdString(replay.string())});
+  EXPECT_EQ(elsewhere.exitCode, 1);
+  EXPECT_TRUE(elsewhere.error.contains(QLatin1String("was recorded on other levels than those of"))) << elsewhere.error.toStdString();
+  EXPECT_TRUE(elsewhere.error.startsWith(QLatin1String("Gobbler: ")));
+  EXPECT_TRUE(elsewhere.output.isEmpty());
+
+  auto bytes = testing::ReadBytes(replay);
+  bytes[bytes.size() / 2] ^= 1;
+  testing::WriteBytes(folder / "damaged.gvr", bytes);
+  const GameCommandLine damaged = Parse({"--verify-replay", In("damaged.gvr")});
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_TRUE(damaged.error.contains(QLatin1String("is damaged: its check does not match"))) << damaged.error.toStdString();
+  // --replay refuses what it cannot play before any window opens.
+  for (const QStringList& args : {QStringList{"--replay", In("damaged.gvr")},
+                                  QStringList{"--level-file", In("two.dat"), "--replay", QString::fromStdString(replay.string())},
+                                  QStringList{"--replay", In("missing.gvr")}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const GameCommandLine refused = Parse(args);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.error.startsWith(QLatin1String("Gobbler: --replay: "))) << refused.error.toStdString();
+  }
+
+  for (const QStringList& args : {QStringList{"--replay", In("a.gvr"), "--verify-replay", In("a.gvr")},
+                                  QStringList{"--replay", In("a.gvr"), "--level", "2"}, QStringList{"--verify-replay="},
+                                  QStringList{"--replay="}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const GameCommandLine refused = Parse(args);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.error.contains(QLatin1String("Try 'Gobbler --help'")));
+  }
+}
+
 TEST_F(GameCommandLineTest, HelpAndVersionPrintAndStop) {
   const GameCommandLine help = Parse({"--help"});
   EXPECT_EQ(help.exitCode, 0);
-  for (const char* part : {"--level-file <file>", "--level <n>", "--version", "never written"})
+  for (const char* part : {"--level-file <file>", "--level <n>", "--replay <file>", "--verify-replay <file>", "--version",
+                           "never written"})
     EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
   EXPECT_FALSE(help.output.contains(QLatin1String("--help-all")));
   const GameCommandLine version = Parse({"-v"});

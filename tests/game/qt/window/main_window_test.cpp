@@ -58,7 +58,9 @@ TEST_F(WindowFixture, MenuBarHasEveryCommandWithCaptionsAndKeys) {
                               {"RestartGame", "&Restart Game", {}},
                               {"PauseGame", "&Pause", QKeySequence(Qt::Key_F3)},
                               {"-", "", {}},
-                              {"Exit", "&Exit", {}}});
+                              {"Exit", "&Exit", {}},
+                              {"-", "", {}},
+                              {"WatchReplay", "&Watch Replay\u2026", {}}});
   ExpectRows(top[1]->menu(), {{"Sound", "&Sound", {}},
                               {"Music", "&Music", {}},
                               {"", "&View", {}},
@@ -78,14 +80,16 @@ TEST_F(WindowFixture, MenuStatesFollowTheGameAndSoundAndMusicStayEnabledAndCheck
   Start();
   struct State {
     MenuState state;
-    bool newGame, restart, pause;
+    bool newGame, restart, pause, watchReplay;
   };
-  for (const State s : {State{MenuState::Title, true, false, false}, State{MenuState::Playing, false, true, true},
-                        State{MenuState::GameOver, true, false, false}, State{MenuState::Playing, false, true, true}}) {
+  for (const State s : {State{MenuState::Title, true, false, false, true}, State{MenuState::Playing, false, true, true, false},
+                        State{MenuState::GameOver, true, false, false, true}, State{MenuState::Watching, true, false, true, true},
+                        State{MenuState::Playing, false, true, true, false}}) {
     host->SetMenuState(s.state);
     EXPECT_EQ(Action("NewGame")->isEnabled(), s.newGame);
     EXPECT_EQ(Action("RestartGame")->isEnabled(), s.restart);
     EXPECT_EQ(Action("PauseGame")->isEnabled(), s.pause);
+    EXPECT_EQ(Action("WatchReplay")->isEnabled(), s.watchReplay);
     for (const char* name : {"Exit", "view100", "view150", "view200", "fullScreen", "Game_Configuration", "Content",
                              "HelponHelp", "About"}) {
       EXPECT_TRUE(Action(name)->isEnabled()) << name;

@@ -419,7 +419,10 @@ TEST_F(MainLoopTest, ATrialOfAnotherLevelFileStartsAtOnceAndLeavesTheHallOfFameA
       if (host.paused() && host.pauseSteps % 3 == 0) host.TogglePause();
       if (host.hallOfFames >= 1) host.Close();
     };
-    EXPECT_THROW(MainLoop(w, h, m_dir.path(), RunOptions{.levelFile = trial, .startingLevel = 2}), ProgramEnd);
+    RunOptions options;
+    options.levelFile = trial;
+    options.startingLevel = 2;
+    EXPECT_THROW(MainLoop(w, h, m_dir.path(), options), ProgramEnd);
     EXPECT_EQ(h.titles, 0) << "no wait at the title";
     EXPECT_EQ(w.session.level, 2) << "started at level 2 of the trial file, where the red ghost waits";
     EXPECT_GT(w.session.score, 0);
@@ -431,6 +434,7 @@ TEST_F(MainLoopTest, ATrialOfAnotherLevelFileStartsAtOnceAndLeavesTheHallOfFameA
     } else {
       EXPECT_FALSE(fs::exists(DataFolder() / "High.dat")) << "not even created";
     }
+    EXPECT_FALSE(fs::exists(DataFolder() / "replays")) << "no replay of a trial is kept";
   }
 }
 

@@ -29,13 +29,13 @@ xdotool key alt+l Home alt+o
 wait_for_no_window '^Game Configuration$' || { shot 9-configuration-open; fail "Alt+O did not close Game Configuration" 94; }
 xdotool windowfocus --sync "$main"
 
+# Every life begins paused (an F3 before that would be lost): F3 starts it once the pause picture
+# moves, and the ghost soon ends it; with no lives left the first death ends the game and the name
+# entry opens. Had the lives not been set to none, the next life would wait for another F3, which
+# never comes.
 xdotool key F2
-sleep 1
+wait_until moving "$main" "$shots/motion" || { shot 9-no-pause; fail "the life did not begin paused" 98; }
 shot 2-life-begins-paused
-
-# Every life begins paused: F3 starts it, and the ghost soon ends it; with no lives left the first
-# death ends the game and the name entry opens. Had the lives not been set to none, the next life
-# would wait for another F3, which never comes.
 xdotool key F3
 sleep 1.2
 shot 3-after-first-life

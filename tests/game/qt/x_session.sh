@@ -88,3 +88,34 @@ shot_unlike() {
     sleep 0.1
   done
 }
+
+# How many pixels differ between the top 418 x 418 of two pictures of the main window (the menu bar
+# and the arena at the normal view).
+top_differing() {
+  convert "$1" -crop 418x418+0+0 +repage "$1.top.png" && convert "$2" -crop 418x418+0+0 +repage "$2.top.png" &&
+    pixels_differing "$1.top.png" "$2.top.png"
+  rm -f "$1.top.png" "$2.top.png"
+}
+# top_unlike REFERENCE FILE: FILE's top differs from REFERENCE's in more than 30 % of its pixels.
+top_unlike() { [ "$(top_differing "$1" "$2")" -gt $((418 * 418 * 3 / 10)) ]; }
+# top_like REFERENCE FILE: FILE's top is REFERENCE's, pixel for pixel.
+top_like() { [ "$(top_differing "$1" "$2")" -eq 0 ]; }
+
+# shot_when WINDOW FILE TEST...: screenshots of WINDOW into FILE until `TEST... FILE` holds.
+shot_when() {
+  local window=$1 file=$2 end=$((SECONDS + session_limit))
+  shift 2
+  for (( ; ; )); do
+    import -window "$window" "$file"
+    "$@" "$file" && return 0
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.1
+  done
+}
+
+# moving WINDOW SCRATCH: two screenshots of WINDOW a tenth of a second apart differ. At the start
+# of a life only the pause picture moves, so this tells that the life waits for F3.
+moving() {
+  import -window "$1" "$2.a.png" && sleep 0.1 && import -window "$1" "$2.b.png" &&
+    [ "$(pixels_differing "$2.a.png" "$2.b.png")" -gt 0 ]
+}

@@ -1,8 +1,10 @@
 // The delay from a cue to its first sample at the sound server's sink, for the game's playback
 // (its mixers on two libpulse streams) against Qt's own effect playback, a preloaded QSoundEffect.
 // Both are heard on the sink's monitor through the same capture stream, so the capture's own delay
-// (a few milliseconds) is in both figures. Run by bench/sound_latency.sh, which starts a private
-// server.
+// (a few milliseconds) is in both figures. Beside them: the buffers the server granted the game's
+// streams, and the latency the sink is configured for before the game and with its streams corked
+// (a corked stream should not make the sink wake more often). Run by bench/sound_latency.sh, which
+// starts a private server.
 //   sound_latency_bench SOUND_FOLDER [CUES]
 #include <QAudioDevice>
 #include <QAudioFormat>
@@ -15,13 +17,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <vector>
 
-#include "game/qt/sound/pulse_sound_output.h"
+#include "game/sound/pulse_sound_output.h"
+#include "game/sound/sound_mixer.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace {
@@ -68,6 +72,18 @@ std::optional<double> Measure(Monitor& monitor, const std::function<void()>& tri
   monitor.waiting = false;
   if (!monitor.onset) return std::nullopt;
   return std::chrono::duration<double, std::milli>(*monitor.onset - t0).count();
+}
+
+// The latency the sink is configured for now (µs; -1 unknown): pactl's word.
+long ConfiguredSinkLatencyUs() {
+  FILE* pipe = popen("pactl list sinks", "r");
+  if (pipe == nullptr) return -1;
+  char line[512];
+  long us = -1;
+  while (std::fgets(line, sizeof line, pipe) != nullptr)
+    if (const char* at = std::strstr(line, "configured ")) us = std::atol(at + 11);
+  pclose(pipe);
+  return us;
 }
 
 struct Figures {
@@ -120,9 +136,18 @@ int main(int argc, char** argv) {
   // Its own scope: it is closed, as at the game's exit, before Qt's playback is measured.
   std::vector<double> corkedMs;
   std::vector<double> runningMs;
+  const long sinkBeforeUs = ConfiguredSinkLatencyUs();
+  long sinkIdleUs = -1;
+  int idleBufferMs[2] = {0, 0};
+  int playingBufferMs[2] = {0, 0};
   {
     gv::sound::PulseSoundOutput game;
     if (!game.Available()) return 1;
+    RunEventsUntil([&] { return game.BufferMs(false) > 0 && game.BufferMs(true) > 0; }, std::chrono::seconds(2));
+    RunEventsUntil([] { return false; }, std::chrono::milliseconds(300));
+    sinkIdleUs = ConfiguredSinkLatencyUs();
+    idleBufferMs[0] = game.BufferMs(false);
+    idleBufferMs[1] = game.BufferMs(true);
     game.Load("pellet1.wav", file.toStdString(), false);
     // A long effect of silence keeps the effects stream running, as a run of pellets does.
     const std::filesystem::path hushFile = std::filesystem::temp_directory_path() / "gobbler-latency-hush.wav";
@@ -141,6 +166,7 @@ int main(int argc, char** argv) {
     game.Play("hush.wav");
     for (int i = 0; i < cues; ++i)
       if (auto ms = Measure(monitor, [&] { game.Play("pellet1.wav"); })) runningMs.push_back(*ms);
+    playingBufferMs[0] = game.BufferMs(false);
     game.Stop("hush.wav");
   }
 
@@ -167,6 +193,11 @@ int main(int argc, char** argv) {
   std::printf("  QSoundEffect (reference)          %7.1f %7.1f %7.1f   %d of %d\n", e.median, e.min, e.max, e.missed, cues);
   if (e.median > 0)
     std::printf("  ratio of medians, game / QSoundEffect: corked %.2f, running %.2f\n", c.median / e.median, r.median / e.median);
+  std::printf("buffers the server granted the game's streams (ms): effects %d corked, %d playing; music %d corked\n",
+              idleBufferMs[0], playingBufferMs[0], idleBufferMs[1]);
+  std::printf("sink's configured latency (us): %ld before the game, %ld with its streams corked", sinkBeforeUs, sinkIdleUs);
+  if (sinkBeforeUs > 0 && sinkIdleUs > 0) std::printf(" (ratio %.2f)", static_cast<double>(sinkIdleUs) / sinkBeforeUs);
+  std::printf("\n");
   // Qt 6.4's PulseAudio engine, a global of Qt Multimedia, sometimes aborts in libpulse while it
   // is torn down at exit (seen 2 runs in 8). The figures are out first, and the program leaves
   // without running those destructors.

@@ -6,7 +6,15 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
 cues=${2:-20}
-[ -x "$build/bench/sound_latency_bench" ] || { echo "build $build first" >&2; exit 1; }
+if [ ! -x "$build/bench/sound_latency_bench" ]; then
+  # The build leaves it out, with a message, where Qt Multimedia is missing.
+  if [ -x "$build/bench/game_frame_bench" ]; then
+    echo "sound_latency_bench needs Qt Multimedia (qt6-multimedia-dev): install it and build $build again" >&2
+  else
+    echo "build $build first" >&2
+  fi
+  exit 1
+fi
 work=$(mktemp -d /tmp/gobbler-sound-latency.XXXXXX)
 . "$here/scripts/private_pulse.sh"
 trap 'stop_private_pulse; rm -rf "$work"' EXIT

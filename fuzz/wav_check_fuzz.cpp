@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)gv::sound::CheckWavBytes(std::span<const std::uint8_t>(data, size));

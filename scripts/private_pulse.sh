@@ -1,10 +1,12 @@
 # Sourced by the sound test and the sound benchmarks: a private PulseAudio server with one null sink
 # (gvtest; its monitor is gvtest.monitor), reachable only through $PULSE_SERVER.
-#   start_private_pulse FOLDER   starts it with its runtime folder and home below FOLDER; on success
-#                                exports XDG_RUNTIME_DIR, HOME, PULSE_SERVER and sets pulse_pid
-#                                (and pulse_silence_pid, a stream of silence that keeps it running).
-#                                Returns 1 with the reason in pulse_failure when it cannot start.
-#   stop_private_pulse           stops it.
+#   start_private_pulse FOLDER   starts it with its home and log below FOLDER and a runtime folder
+#                                of its own; on success exports XDG_RUNTIME_DIR, HOME, PULSE_SERVER
+#                                and sets pulse_pid (and pulse_silence_pid, a stream of silence that
+#                                keeps it running). Started again with the same FOLDER, it listens
+#                                at the same address. Returns 1 with the reason in pulse_failure
+#                                when it cannot start.
+#   stop_private_pulse           stops it and removes its runtime folder.
 start_private_pulse() {
   local folder=$1
   pulse_failure=""
@@ -12,12 +14,25 @@ start_private_pulse() {
   for tool in pulseaudio pactl parec; do
     command -v "$tool" >/dev/null 2>&1 || { pulse_failure="$tool is not installed (scripts/setup.sh installs it)"; return 1; }
   done
-  # The socket's folder lies below the system's temporary folder, wherever FOLDER is: PULSE_SERVER
-  # takes no blank in a path, and a socket's path no more than 107 bytes.
-  local runtime
-  runtime=$(mktemp -d /tmp/gv-pulse.XXXXXX) || { pulse_failure="cannot make a folder in /tmp"; return 1; }
-  pulse_runtime=$runtime
-  export XDG_RUNTIME_DIR="$runtime" HOME="$folder/home"
+  # The server's socket lies in the runtime folder. Below FOLDER where its address fits (a socket's
+  # holds 108 bytes, and PULSE_SERVER takes no blank); else, wherever the checkout lies, in a short
+  # one of its own below /tmp. Its name is kept in FOLDER/runtime.path for a start at the same
+  # address.
+  mkdir -p "$folder"
+  pulse_runtime=""
+  [ -s "$folder/runtime.path" ] && pulse_runtime=$(cat "$folder/runtime.path")
+  if [ -z "$pulse_runtime" ] || [ ! -d "$pulse_runtime" ]; then
+    local below
+    below=$(cd "$folder" && pwd)/runtime
+    if [ ${#below} -le 80 ] && [[ "$below" =~ ^[A-Za-z0-9._/-]+$ ]]; then
+      pulse_runtime=$below
+      mkdir -p "$pulse_runtime"
+    else
+      pulse_runtime=$(mktemp -d /tmp/gv-pulse.XXXXXX) || { pulse_failure="no runtime folder can be made in /tmp"; return 1; }
+    fi
+    printf '%s\n' "$pulse_runtime" >"$folder/runtime.path"
+  fi
+  export XDG_RUNTIME_DIR="$pulse_runtime" HOME="$folder/home"
   mkdir -p "$HOME"
   chmod 700 "$XDG_RUNTIME_DIR"
   # -n: no system configuration, just the two modules named here. Root may run it this way too.
@@ -26,7 +41,8 @@ start_private_pulse() {
     --log-target=stderr >"$folder/pulseaudio.log" 2>&1 &
   pulse_pid=$!
   export PULSE_SERVER="unix:$XDG_RUNTIME_DIR/pulse/native"
-  for _ in $(seq 50); do
+  # Patient: a loaded machine may take seconds to start it.
+  for _ in $(seq 200); do
     pactl info >/dev/null 2>&1 && break
     kill -0 "$pulse_pid" 2>/dev/null || break
     sleep 0.1

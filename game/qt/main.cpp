@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "game/qt/command_line.h"
@@ -12,6 +13,8 @@
 #include "game/qt/window/main_window.h"
 #include "game/qt/host/qt_host.h"
 #include "game/qt/replay/replay_controls.h"
+#include "game/sound/pulse_sound_output.h"
+#include "game/sound/silent_sound_output.h"
 #include "game/world/state/world.h"
 #include "shared/datadir/data_folder.h"
 #include "shared/widgets/program_location.h"
@@ -41,6 +44,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
 int main(int argc, char** argv) {
   gv::RunOptions options;
   if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+  // The sound server is asked now, on libpulse's thread, while the window system starts up.
+  auto pulse = std::make_unique<gv::sound::PulseSoundOutput>();
 
   // The arena repaints a few 22-pixel cells per frame. Through X shared memory every such paint
   // first waits for the X server to finish reading the last one (a round trip per frame); sent over
@@ -62,12 +67,19 @@ int main(int argc, char** argv) {
   const QString program = gv::StartedAs(argc > 0 ? argv[0] : nullptr, QStringLiteral("Gobbler"));
   if (!data.writable()) std::fprintf(stderr, "%s: %s\n", qPrintable(program), gv::DescribeDataFolder(data).c_str());
 
+  // With no server answering the game plays silently, without a word, and never asks again; a
+  // server that answers now and goes away later is connected to again by the output itself.
+  std::unique_ptr<gv::sound::SoundOutput> soundOutput;
+  if (pulse->Available()) soundOutput = std::move(pulse);
+  else soundOutput = std::make_unique<gv::sound::SilentSoundOutput>();
+  pulse.reset();  // its thread ends
+
   gv::World world;
   world.session.dataFolder = data.folder;
   world.random.seed(static_cast<std::mt19937::result_type>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^
       std::chrono::system_clock::now().time_since_epoch().count()));
-  gv::frmMain window(world, programFolder);
+  gv::frmMain window(world, programFolder, *soundOutput);
   gv::QtHost host(window, world);
   new gv::ReplayControls(window, host, world);  // the window owns it
   // Told in the window, once it shows (at the flow's first yield): a trial of another level file

@@ -33,11 +33,11 @@ QString PathText(const std::filesystem::path& path) { return QString::fromStdStr
 
 }  // namespace
 
-frmMain::frmMain(World& world, std::filesystem::path programFolder, QWidget* parent)
+frmMain::frmMain(World& world, std::filesystem::path programFolder, sound::SoundOutput& soundOutput, QWidget* parent)
     : QMainWindow(parent), m_world(world), m_programFolder(std::move(programFolder)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Gobbler Vortex"));
-  m_sound = std::make_unique<sound::GameSound>(ProgramFile(m_programFolder, kSoundFolder),
+  m_sound = std::make_unique<sound::GameSound>(soundOutput, ProgramFile(m_programFolder, kSoundFolder),
                                                [this](const std::string& problem) { ShowNotice(QString::fromStdString(problem)); });
 
   // The arena sits in a frame one pixel larger, the spare pixel to the right and below.

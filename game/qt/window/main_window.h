@@ -14,7 +14,8 @@
 #include "game/world/flow/host.h"
 #include "game/world/state/geometry.h"
 #include "game/world/state/world.h"
-#include "game/qt/sound/game_sound.h"
+#include "game/sound/game_sound.h"
+#include "game/sound/sound_output.h"
 
 class QImage;
 class QLabel;
@@ -39,8 +40,10 @@ constexpr int MiddlePanelWidth(int innerWidth) { return innerWidth > 200 ? inner
 class frmMain final : public QMainWindow {
   Q_OBJECT
 public:
-  /// `programFolder` holds the gobbler/ data folder (the program passes its executable's folder).
-  frmMain(World& world, std::filesystem::path programFolder, QWidget* parent = nullptr);
+  /// `programFolder` holds the gobbler/ data folder (the program passes its executable's folder);
+  /// `soundOutput` plays the effects and music (the program chooses it; it outlives the window).
+  frmMain(World& world, std::filesystem::path programFolder, sound::SoundOutput& soundOutput,
+          QWidget* parent = nullptr);
   ~frmMain() override;
 
   /// The effects and music; the Sound, Music and Pause items switch them.

@@ -21,6 +21,7 @@
 #include "game/world/state/world.h"
 #include "game/qt/window/arena.h"
 #include "tests/game/qt/support/test_pictures.h"
+#include "tests/game/sound/recording_sound_output.h"
 
 namespace gv::test {
 
@@ -77,7 +78,8 @@ struct WindowFixture : ::testing::Test {
               "<html><head><title>Using Help</title></head><body><h1>Using help</h1><p>Press Back.</p></body></html>");
     InitGameData(world, folder.path());
     world.random.seed(1);
-    window = std::make_unique<frmMain>(world, folder.path());
+    sound.available = false;  // no device unless a test gives one before Start()
+    window = std::make_unique<frmMain>(world, folder.path(), sound);
     host = std::make_unique<QtHost>(*window, world);
   }
   ~WindowFixture() override {
@@ -104,6 +106,7 @@ struct WindowFixture : ::testing::Test {
 
   TempFolder folder;
   World world;
+  sound::RecordingSoundOutput sound;  // outlives the window
   std::unique_ptr<frmMain> window;
   std::unique_ptr<QtHost> host;
 };

@@ -10,7 +10,9 @@
 
 #include "game/qt/window/full_screen.h"
 #include "game/qt/window/steering_keys.h"
+#include "game/sound/game_sounds.h"
 #include "tests/game/qt/support/window_fixture.h"
+#include "tools/soundgen/wav_file.h"
 
 namespace gv {
 namespace {
@@ -138,6 +140,55 @@ TEST_F(WindowFixture, EveryWayOfPausingMakesTheMusicQuieter) {
   Action("PauseGame")->trigger();
   Action("Game_Configuration")->trigger();
   EXPECT_TRUE(board.Paused());
+}
+
+TEST_F(WindowFixture, TheSoundDeviceHearsEachScreensMusicTheCuesAndTheSwitches) {
+  // A device this time: the window plays through whatever output it was given.
+  sound.available = true;
+  const sound::SoundList sounds = sound::GameSounds();
+  for (const auto* list : {&sounds.effects, &sounds.music})
+    for (const std::string& name : *list) {
+      const std::vector<std::uint8_t> bytes = sound::EncodeWav({0, 100, -100, 0}, 22050);
+      test::WriteText(folder.path() / "gobbler" / "sound" / name, std::string(bytes.begin(), bytes.end()));
+    }
+  Start();
+  using Calls = std::vector<std::string>;
+  EXPECT_EQ(sound.Take(), Calls{"available?"});
+  EXPECT_EQ(sound.loaded.size(), sounds.effects.size() + sounds.music.size());
+  EXPECT_TRUE(sound.loaded.at("title_music.wav")) << "music loops";
+  EXPECT_FALSE(sound.loaded.at("pellet1.wav"));
+
+  host->SetMenuState(MenuState::Title);
+  EXPECT_EQ(sound.Take(), (Calls{"volume title_music.wav 100", "play title_music.wav"}));
+  host->SetMenuState(MenuState::Playing);
+  EXPECT_EQ(sound.Take(), (Calls{"stop title_music.wav", "volume play_music.wav 100", "play play_music.wav"}));
+  SoundCues cues;
+  cues.Add(SoundCue::Pellet, 0);
+  cues.Add(SoundCue::Pellet, 1);
+  cues.Add(SoundCue::GhostEaten, 2);
+  host->PlaySounds(cues);
+  EXPECT_EQ(sound.Take(), (Calls{"play pellet1.wav", "play pellet2.wav", "play ghost2.wav"}));
+
+  Action("Sound")->trigger();  // off: what plays stops, and cues are not played
+  EXPECT_EQ(sound.Take(), (Calls{"stop ghost2.wav", "stop pellet1.wav", "stop pellet2.wav"}));
+  host->PlaySounds(cues);
+  EXPECT_EQ(sound.Take(), Calls{});
+  Action("Music")->trigger();
+  EXPECT_EQ(sound.Take(), Calls{"stop play_music.wav"});
+  Action("Sound")->trigger();
+  SoundCues one;
+  one.Add(SoundCue::Pellet, 0);
+  host->PlaySounds(one);
+  EXPECT_EQ(sound.Take(), Calls{"play pellet1.wav"});
+
+  // The player's pause stops the effects; music switched on while paused plays quieter.
+  Action("PauseGame")->trigger();
+  EXPECT_EQ(sound.Take(), Calls{"stop pellet1.wav"});
+  Action("Music")->trigger();
+  EXPECT_EQ(sound.Take(), (Calls{"volume play_music.wav 30", "play play_music.wav"}));
+  Action("PauseGame")->trigger();
+  EXPECT_EQ(sound.Take(), Calls{"volume play_music.wav 100"});
+  EXPECT_EQ(window->findChild<QMessageBox*>(QStringLiteral("Notice")), nullptr) << "the sounds are all playable";
 }
 
 TEST_F(WindowFixture, StartsAtTheTitleWithNewGameOnlyAndAnUncheckedPause) {

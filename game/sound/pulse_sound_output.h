@@ -6,21 +6,20 @@
 // thread does nothing for the sound between cues, and a stream with nothing to play is corked:
 // a silent game costs nothing.
 //
+// A server that goes away (restarted, or the desktop's sound switched) is connected to again on
+// libpulse's thread: at the next cue or change of the music, or by itself while a loop should be
+// sounding, with a growing pause between attempts, so the game's thread never waits for it and a
+// missing server costs nothing. The libpulse types stay in the source file.
+//
 // Why not Qt Multimedia: Qt 6.4's QAudioSink sets only a stream's total buffer, so the server asks
 // for data every 20 ms or faster, and it runs a 20 ms timer of its own on the program's thread;
 // with the in-game music playing throughout, that was most of the game's CPU time.
 
-#include <pulse/pulseaudio.h>
-
-#include <cstdint>
 #include <filesystem>
-#include <functional>
-#include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
-#include "game/qt/sound/sound_mixer.h"
-#include "game/qt/sound/sound_output.h"
+#include "game/sound/sound_output.h"
 
 namespace gv::sound {
 
@@ -39,57 +38,43 @@ public:
   static constexpr int kMusicCorkAfterMs = 2 * kMusicBufferMs;
   /// The buffer a corked stream asks for.
   static constexpr int kIdleBufferMs = 1000;
-  /// How long the server may take to answer at start-up before the game goes on without sound.
+  /// How long the server may take to answer a connection attempt before it counts as failed.
   static constexpr int kConnectLimitMs = 1000;
+  /// The pause after a lost connection or a failed attempt before the next one; it doubles after
+  /// each failed attempt, up to the last.
+  static constexpr int kRetryFirstMs = 250;
+  static constexpr int kRetryLastMs = 8000;
 
-  PulseSoundOutput() = default;
+  /// Starts libpulse's thread and the first connection attempt, and returns at once.
+  PulseSoundOutput();
   ~PulseSoundOutput() override;
   PulseSoundOutput(const PulseSoundOutput&) = delete;
   PulseSoundOutput& operator=(const PulseSoundOutput&) = delete;
 
+  /// Whether the first connection attempt reached a server; waits for it to end (at most
+  /// kConnectLimitMs). Once true it stays true: the output connects again after a loss.
   bool Available() override;
   void Load(const std::string& name, const std::filesystem::path& file, bool loops) override;
   void Play(const std::string& name) override;
   void Stop(const std::string& name) override;
   void SetVolume(const std::string& name, double volume) override;
-  void SetFailureHandler(FailureHandler handler) override { m_failed = std::move(handler); }
+  void SetFailureHandler(FailureHandler handler) override;
 
   /// Whether a loaded sound exists under this name (for tests).
-  bool loaded(const std::string& name) const { return m_streamOf.count(name) != 0; }
-  /// Whether the connection to the server is up (it may fail later, when the server goes away).
+  bool loaded(const std::string& name) const;
+  /// Whether the connection and both streams are up now.
   bool Connected() const;
-  /// Whether the stream of the music (or of the effects) is corked, for tests.
+  /// Whether the stream of the music (or of the effects) is corked (true without a stream).
   bool Corked(bool music) const;
+  /// The buffer the server granted the stream's last request for one, in milliseconds (0 without
+  /// a stream): a long one while corked, the stream's own while playing.
+  int BufferMs(bool music) const;
+  /// Connection attempts since the start, the first included.
+  int Attempts() const;
 
 private:
-  // One playback stream and the mixer that feeds it; touched only under the loop's lock.
-  struct Stream {
-    pa_stream* stream = nullptr;
-    SoundMixer mixer;
-    bool corked = true;
-    int silentFrames = 0;  // written since the mixer last played
-    int corkAfterFrames = 0;
-    int queueFrames = 0;  // the most the server holds queued while playing
-    pa_buffer_attr playing{};
-    pa_buffer_attr idle{};
-    std::vector<std::int16_t> chunk;
-  };
-
-  bool Connect();
-  void Close();
-  bool OpenStream(Stream& s, const char* name, int bufferMs, int requestMs, int corkAfterMs);
-  bool WaitFor(const std::function<bool()>& done);
-  bool Dead() const;
-  static void Fill(Stream& s, std::size_t bytes);
-  void Wake(Stream& s, bool wasSilent);
-
-  pa_threaded_mainloop* m_loop = nullptr;
-  pa_context* m_context = nullptr;
-  Stream m_music;
-  Stream m_effects;
-  std::map<std::string, Stream*> m_streamOf;
-  FailureHandler m_failed;
-  bool m_timedOut = false;
+  struct Impl;
+  std::unique_ptr<Impl> m;
 };
 
 }  // namespace gv::sound

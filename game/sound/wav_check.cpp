@@ -1,4 +1,4 @@
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 
 #include <fstream>
 #include <string_view>

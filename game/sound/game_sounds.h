@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/qt/sound/sound_board.h"
+#include "game/sound/sound_board.h"
 
 namespace gv::sound {
 

@@ -1,6 +1,6 @@
 #pragma once
-// What the sound board needs from a sound device. PulseSoundOutput implements it for play; tests
-// use a recording fake.
+// What the sound board needs from a sound device. The program chooses one at start:
+// PulseSoundOutput, or SilentSoundOutput where no server answers; tests use a recording fake.
 
 #include <filesystem>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "game/qt/sound/sound_mixer.h"
+#include "game/sound/sound_mixer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
 
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 
 namespace gv::sound {
 
@@ -25,6 +25,10 @@ void SoundMixer::Play(const std::string& name) {
 
 void SoundMixer::Stop(const std::string& name) {
   if (const auto it = m_voices.find(name); it != m_voices.end()) it->second.playing = false;
+}
+
+void SoundMixer::StopAll() {
+  for (auto& [name, v] : m_voices) v.playing = false;
 }
 
 void SoundMixer::SetVolume(const std::string& name, double volume) {

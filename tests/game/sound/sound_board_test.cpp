@@ -4,34 +4,13 @@
 #include <fstream>
 #include <map>
 
-#include "game/qt/sound/game_sounds.h"
-#include "game/qt/sound/sound_board.h"
+#include "game/sound/game_sounds.h"
+#include "game/sound/sound_board.h"
+#include "tests/game/sound/recording_sound_output.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace gv::sound {
 namespace {
-
-// Records what the board asks of the device.
-class FakeOutput final : public SoundOutput {
-public:
-  bool available = true;
-  std::vector<std::string> calls;
-  std::map<std::string, bool> loaded;  // name -> loops
-  FailureHandler failed;
-
-  bool Available() override {
-    calls.push_back("available?");
-    return available;
-  }
-  void Load(const std::string& name, const std::filesystem::path&, bool loops) override { loaded[name] = loops; }
-  void Play(const std::string& name) override { calls.push_back("play " + name); }
-  void Stop(const std::string& name) override { calls.push_back("stop " + name); }
-  void SetVolume(const std::string& name, double volume) override {
-    calls.push_back("volume " + name + " " + std::to_string(static_cast<int>(volume * 100)));
-  }
-  void SetFailureHandler(FailureHandler handler) override { failed = std::move(handler); }
-  std::vector<std::string> Take() { return std::exchange(calls, {}); }
-};
 
 class SoundBoardTest : public testing::Test {
 protected:
@@ -54,7 +33,7 @@ protected:
   }
 
   std::filesystem::path folder;
-  FakeOutput output;
+  RecordingSoundOutput output;
   std::vector<std::string> reports;
 };
 
@@ -179,7 +158,7 @@ TEST_F(SoundBoardTest, PausedTheMusicIsQuieterAndThePlayersPauseStopsEffects) {
 TEST(GameSounds, EveryGameSoundIsInTheProgramFolderAndPlayable) {
   const std::filesystem::path folder = std::filesystem::path(GV_PROGRAM_DIR) / "gobbler" / "sound";
   const SoundList sounds = GameSounds();
-  FakeOutput output;
+  RecordingSoundOutput output;
   std::vector<std::string> reports;
   SoundBoard board(output, folder, sounds, [&](const std::string& m) { reports.push_back(m); });
   board.Preload();

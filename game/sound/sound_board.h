@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/qt/sound/sound_output.h"
+#include "game/sound/sound_output.h"
 
 namespace gv::sound {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 #include "tools/soundgen/wav_file.h"
 
 namespace gv::sound {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 
 namespace gv::sound {
 
@@ -24,6 +24,8 @@ public:
   /// Starts a loaded sound from its beginning (again, if it is playing).
   void Play(const std::string& name);
   void Stop(const std::string& name);
+  /// Stops every sound.
+  void StopAll();
   void SetVolume(const std::string& name, double volume);
   /// Fills `frames` samples with the sum of the playing sounds, clipped to 16 bits.
   void Mix(std::int16_t* out, int frames);

@@ -18,18 +18,21 @@ if [ "${GV_SOUND_SESSION:-}" = "" ]; then
   done
   rm -rf "$work"
   mkdir -p "$work"
-  . "$here/../../../../scripts/private_pulse.sh"
+  . "$here/../../../scripts/private_pulse.sh"
   start_private_pulse "$work" || skip "$pulse_failure"
   trap stop_private_pulse EXIT
   status=0
   for case in effects silence music; do
-    GV_SOUND_SESSION=$case xvfb-run -a -s '-screen 0 1280x1024x24' bash "$0" "$program" "$work" || status=1
+    # `xvfb-run -a` sessions started at once elsewhere on the machine can pick the same display,
+    # counting up from 99; looking from a display of its own choosing it seldom meets another.
+    GV_SOUND_SESSION=$case xvfb-run -a -n $((1000 + RANDOM % 30000)) -s '-screen 0 1280x1024x24' \
+      bash "$0" "$program" "$work" || status=1
   done
   exit $status
 fi
 
 # Inside the X server: one case.
-. "$here/../x_session.sh"
+. "$here/../qt/x_session.sh"
 case=$GV_SOUND_SESSION
 raw="$work/$case.raw"
 "$program" >"$work/$case-program.log" 2>&1 &

@@ -1,8 +1,8 @@
-#include "game/qt/sound/sound_board.h"
+#include "game/sound/sound_board.h"
 
 #include <utility>
 
-#include "game/qt/sound/wav_check.h"
+#include "game/sound/wav_check.h"
 
 namespace gv::sound {
 

@@ -1,9 +1,9 @@
-#include "game/qt/sound/game_sound.h"
+#include "game/sound/game_sound.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "game/qt/sound/game_sounds.h"
+#include "game/sound/game_sounds.h"
 
 namespace gv::sound {
 
@@ -27,8 +27,8 @@ std::string CueSoundName(const CueEvent& cue) {
 
 std::string MusicFor(MenuState state) { return state == MenuState::Playing ? kPlayMusic : kTitleMusic; }
 
-GameSound::GameSound(std::filesystem::path folder, SoundBoard::Report report)
-    : m_board(m_output, std::move(folder), GameSounds(), std::move(report)) {}
+GameSound::GameSound(SoundOutput& output, std::filesystem::path folder, SoundBoard::Report report)
+    : m_board(output, std::move(folder), GameSounds(), std::move(report)) {}
 
 void GameSound::PlayCues(const SoundCues& cues) {
   for (const CueEvent& cue : cues) m_board.PlayEffect(CueSoundName(cue));

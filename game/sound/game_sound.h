@@ -1,13 +1,13 @@
 #pragma once
 // The game's sound as the window and the Host use it: the cues of each frame played as effects,
-// the music of each screen, the two switches of the Option menu and the pause.
+// the music of each screen, the two switches of the Option menu and the pause, on the output the
+// program chose at start.
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include "game/qt/sound/pulse_sound_output.h"
-#include "game/qt/sound/sound_board.h"
+#include "game/sound/sound_board.h"
+#include "game/sound/sound_output.h"
 #include "game/world/flow/host.h"
 #include "game/world/state/sound_cues.h"
 
@@ -22,10 +22,11 @@ std::string MusicFor(MenuState state);
 
 class GameSound {
 public:
-  /// `folder` holds the sound files; `report` shows the player a problem with them.
-  GameSound(std::filesystem::path folder, SoundBoard::Report report);
+  /// `output` plays (it outlives this); `folder` holds the sound files; `report` shows the player
+  /// a problem with them.
+  GameSound(SoundOutput& output, std::filesystem::path folder, SoundBoard::Report report);
 
-  /// Start-up: looks for a sound device once and preloads every sound.
+  /// Start-up: asks the output for a device once and preloads every sound.
   void Preload() { m_board.Preload(); }
   void PlayCues(const SoundCues& cues);
   void SetScreen(MenuState state) { m_board.SetMusic(MusicFor(state)); }
@@ -36,10 +37,8 @@ public:
   void StopEffects() { m_board.StopEffects(); }
 
   const SoundBoard& board() const { return m_board; }
-  const PulseSoundOutput& output() const { return m_output; }
 
 private:
-  PulseSoundOutput m_output;
   SoundBoard m_board;
 };
 

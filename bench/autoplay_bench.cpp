@@ -13,14 +13,16 @@
 #include "game/autoplay/difficulty_estimate.h"
 #include "game/autoplay/headless_game.h"
 #include "game/autoplay/maze_graph.h"
+#include "game/autoplay/player_profiles.h"
 #include "bench/keep_playing.h"
 #include "game/world/flow/tick.h"
+#include "game/world/rules/character_reset.h"
 #include "game/world/rules/gobbler_moves.h"
 
 namespace gv::autoplay {
 namespace {
 
-// A delivered level from the middle of the curve (Magma Works): tight corridors, a ghost close by.
+// A delivered level from the middle of the curve (level 8, Arcade Nights): a busy maze, quick ghosts.
 LevelRecord BenchLevel() {
   const LevelFileLevels file = ReadLevelsToPlay(GV_LEVEL_DAT, 8, 8);
   if (!file.problem.empty()) {
@@ -70,6 +72,34 @@ void BM_PlayedTick(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(decisions) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_PlayedTick);
+
+// The same with each named player: what reaction time (a view of the ghosts kept every tick),
+// foresight and mistakes add to the careful player's cost.
+void BM_ProfilePlayedTick(benchmark::State& state) {
+  const PlayerProfile& profile = PlayerProfiles()[static_cast<std::size_t>(state.range(0))];
+  const LevelRecord level = BenchLevel();
+  World world;
+  StartGame(world, level, PlaySettings{}, 1);
+  const MazeGraph graph(world.board);
+  AutoPlayer player(graph, StyleOf(profile), 1);
+  const Grid fullBoard = world.board;
+  const std::int16_t fullFood = world.session.foodLeft;
+  QuietHost host;
+  for (auto _ : state) {
+    player.BeforeTick(world);
+    RunTick(world, host);
+    if (world.session.gobblerDied) {
+      // Another life at once: the benchmark measures playing, not the pause between lives.
+      world.session.gobblerDied = false;
+      ResetCharacters(world);
+      player.NewLife();
+    }
+    bench::KeepPlaying(world, fullBoard, fullFood);
+  }
+  state.SetLabel(std::string(profile.name));
+  state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProfilePlayedTick)->DenseRange(0, 2);
 
 // One decision alone, at the start of a life (the player sees the whole maze ahead).
 void BM_Decision(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Composing and presenting a game frame, each beside a plain copy of the same amount of pixels.
-// Read the figures as ratios: BM_ComposeFrame / BM_MemcpyFrame418, BM_Present200 / BM_Memcpy836.
+// Read the figures as ratios: BM_ComposeFrame / BM_MemcpyFrame418, BM_Present200 / BM_Memcpy836,
+// BM_PresentRatio125 / BM_Memcpy523, BM_PresentThreeTimes / BM_Memcpy1254.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -110,6 +111,19 @@ void Present(benchmark::State& state, int edge) {
 void BM_Present100(benchmark::State& state) { Present(state, 418); }
 void BM_Present150(benchmark::State& state) { Present(state, 627); }
 void BM_Present200(benchmark::State& state) { Present(state, 836); }
+// At device pixel ratios other than 1: the normal view at 1.25 (523 x 522 device pixels, no whole
+// multiple) and at 3, or 150 % at 2 (1254, three times).
+void BM_Memcpy523(benchmark::State& state) { MemcpyOf(state, 523); }
+void BM_PresentRatio125(benchmark::State& state) {
+  const QImage frame = ComposedFrame();
+  QImage shown(523, 522, QImage::Format_RGB32);
+  for (auto _ : state) {
+    ScaleNearest(frame, shown);
+    benchmark::DoNotOptimize(shown.constBits());
+  }
+}
+void BM_Memcpy1254(benchmark::State& state) { MemcpyOf(state, 1254); }
+void BM_PresentThreeTimes(benchmark::State& state) { Present(state, 1254); }
 // Full screen on a 3840 x 2160 screen: the arena five times as large.
 void BM_Memcpy2090(benchmark::State& state) { MemcpyOf(state, 2090); }
 void BM_PresentFullScreen4K(benchmark::State& state) { Present(state, 2090); }
@@ -135,6 +149,10 @@ BENCHMARK(BM_Present150);
 BENCHMARK(BM_Memcpy836);
 BENCHMARK(BM_Present200);
 BENCHMARK(BM_Present200WithPainter);
+BENCHMARK(BM_Memcpy523);
+BENCHMARK(BM_PresentRatio125);
+BENCHMARK(BM_Memcpy1254);
+BENCHMARK(BM_PresentThreeTimes);
 BENCHMARK(BM_Memcpy2090);
 BENCHMARK(BM_PresentFullScreen4K);
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Measures what the real Gobbler costs in CPU time under Xvfb: at the title, with a dialog open, while
 # playing at each view size, and on the pause screen; and the time from start to the first title frame.
-#   bench/gobbler_cpu.sh [BUILD_DIR] [SECONDS]      (defaults: build/release, 15 s per phase)
+#   bench/gobbler_cpu.sh [BUILD_DIR] [SECONDS] [DENSITY]   (defaults: build/release, 15 s per phase, 1)
+# DENSITY is the device pixel ratio (QT_SCALE_FACTOR) of the game and the reference window alike;
+# the X screen grows with it (1280 x 1024 logical pixels), so that every view fits.
 # The program runs from a copy of the program folder with a level where play goes on steadily
 # (bench/make_bench_level.cpp): first with the step delays of the delivered levels, then with very
 # short ones (the Gobbler and every ghost step every few ticks: a frame to paint at every wake-up),
@@ -16,6 +18,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
 seconds=${2:-15}
+density=${3:-1}
+screen=$(awk -v d="$density" 'BEGIN { printf "%dx%d", 1280 * d + 0.5, 1024 * d + 0.5 }')
 for tool in xvfb-run xdotool import; do
   command -v $tool >/dev/null || { echo "$tool is missing: run scripts/setup.sh" >&2; exit 1; }
 done
@@ -30,7 +34,8 @@ cp -r "$build/bin/gobbler/image" "$build/bin/gobbler/fonts" "$folder/gobbler/"
 cat > "$folder/measure.sh" <<'INNER'
 set -u
 unset QT_QPA_PLATFORM  # the program must use the X server even when the caller runs offscreen
-folder=$1; seconds=$2; phases=$3
+folder=$1; seconds=$2; phases=$3; density=$4
+export QT_SCALE_FACTOR=$density
 cpu_ns() {  # CPU time of every thread of the program, in nanoseconds
   local total=0 run rest pid=${1:-$pid}
   for f in /proc/$pid/task/*/schedstat; do read -r run rest < "$f" && total=$((total + run)); done
@@ -50,9 +55,10 @@ measure() {  # the game and the reference window over the same seconds
 QT_XCB_NO_MITSHM=1 "$folder/reference_window" >/dev/null 2>&1 &
 ref=$!
 until xdotool search --onlyvisible --name '^Reference Window$' >/dev/null 2>&1; do sleep 0.1; done
+crop=$(awk -v d="$density" 'BEGIN { printf "%dx%d+%d+%d", 200 * d, 200 * d, 109 * d, 130 * d }')
 arena_lit() {  # whether the middle of the arena shows a picture (it is black before the title)
   local mean
-  mean=$(import -window "$w" -crop 200x200+109+130 -format '%[fx:mean]' info: 2>/dev/null) || return 1
+  mean=$(import -window "$w" -crop "$crop" -format '%[fx:mean]' info: 2>/dev/null) || return 1
   awk -v m="$mean" 'BEGIN { exit !(m > 0.02) }'
 }
 
@@ -103,8 +109,8 @@ kill $pid $ref
 wait $pid 2>/dev/null
 exit 0
 INNER
-echo "Gobbler CPU use under Xvfb, $seconds s per phase ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-run() { xvfb-run -a -s "-screen 0 1280x1024x24" bash "$folder/measure.sh" "$folder" "$seconds" "$1" 2>&1 | grep -v XDG_RUNTIME; }
+echo "Gobbler CPU use under Xvfb, $seconds s per phase, density $density on a $screen screen ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+run() { xvfb-run -a -s "-screen 0 ${screen}x24" bash "$folder/measure.sh" "$folder" "$seconds" "$1" "$density" 2>&1 | grep -v XDG_RUNTIME; }
 "$build/bench/make_bench_level" "$folder/gobbler/game/level.dat"
 run all
 "$build/bench/make_bench_level" "$folder/gobbler/game/level.dat" 8 10

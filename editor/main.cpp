@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <cstdio>
 
+#include "assets/art/app_icons.h"
 #include "editor/mapsmith_window.h"
 #include "shared/datadir/data_folder.h"
 #include "shared/widgets/program_location.h"
@@ -66,6 +69,10 @@ int main(int argc, char* argv[]) {
   QApplication app(qtArgc, argv);
   // Lets the desktop match the window with its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.mapsmith"));
+  // Every window of the editor carries the icon of its menu entry: the same drawing at the same sizes.
+  QIcon icon;
+  for (const int size : gv::art::kAppIconSizes) icon.addPixmap(QPixmap::fromImage(gv::art::EditorIcon(size)));
+  QApplication::setWindowIcon(icon);
   // The program folder is the folder of the executable; level.dat lies there or, for an installed
   // program, in the user's data folder (the game decides the same way).
   const gv::DataFolder data = gv::ChooseDataFolder(gv::ThisProgramLayout(), gv::UserDataHome());

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick x11-utils
+  qt6-wayland weston openbox
   libpulse-dev pulseaudio pulseaudio-utils
   fonts-lato fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev

@@ -1,6 +1,7 @@
 #include "game/autoplay/auto_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -15,10 +16,13 @@ constexpr int kNever = std::numeric_limits<int>::max() / 4;
 constexpr std::int8_t kPellet = 1;
 constexpr std::int8_t kSickGhost = 2;
 constexpr std::int8_t kExtraLife = 3;
+constexpr std::int8_t kFruit = 4;
 
 // Steps a sick ghost or an extra life may lie further than a pellet and still come first.
 constexpr int kSickGhostBonus = 6;
 constexpr int kExtraLifeBonus = 15;
+// Steps of detour a fruit (berry or cherry) is worth to the greediest player.
+constexpr int kFruitDetourSteps = 12;
 
 // A lead beyond this many ticks counts as this many: far enough is far enough.
 constexpr int kLongLead = 2400;
@@ -47,6 +51,29 @@ ArrowKey ArrowOf(Direction d) {
 
 bool Drunk(const World& world) { return world.gobbler.drunkTimeLeft > 0; }
 
+// A share of 0..1; anything else (NaN included) is cut to the nearest end.
+double Share(double x) { return x > 0 ? std::min(x, 1.0) : 0.0; }
+
+// The direction the Gobbler runs in; None before its first step if it starts facing nowhere.
+Direction CourseOf(const GobblerState& gob) {
+  for (int d = 1; d <= 4; ++d) {
+    const Step s = StepOf(static_cast<Direction>(d));
+    if (s.dx == gob.dirX && s.dy == gob.dirY) return static_cast<Direction>(d);
+  }
+  return Direction::None;
+}
+
+// True with probability `share`, from 32 bits of the stream (the same on every standard library).
+bool Chance(std::mt19937& random, double share) {
+  return static_cast<double>(random()) < share * 4294967296.0;
+}
+
+// The shield is on while a ghost is sick or its steps are still counting down.
+bool ShieldOn(const World& world) {
+  if (world.gobbler.shieldTimeLeft > 0) return true;
+  return std::any_of(world.ghosts.begin(), world.ghosts.end(), [](const GhostState& g) { return g.sick; });
+}
+
 }  // namespace
 
 bool GobblerStepsNextTick(const World& world) {
@@ -56,8 +83,18 @@ bool GobblerStepsNextTick(const World& world) {
   return gob.currentDelay + world.settings.speed <= 2 * counter;
 }
 
-AutoPlayer::AutoPlayer(const MazeGraph& graph, PlayerStyle style) : m_graph(graph), m_style(style) {
+AutoPlayer::AutoPlayer(const MazeGraph& graph, PlayerStyle style, std::uint32_t seed) : m_graph(graph), m_style(style) {
   m_style.horizon = std::max(1, m_style.horizon);
+  m_style.reactionTicks = std::max(0, m_style.reactionTicks);
+  m_style.foresightSteps = std::max(0, m_style.foresightSteps);
+  m_style.mistakes = Share(m_style.mistakes);
+  m_style.greed = Share(m_style.greed);
+  m_pelletEscape = static_cast<int>(std::lround(m_style.escapeCells * (1 - m_style.greed)));
+  m_fruitBonus = m_style.greed > 0 ? static_cast<int>(std::lround(m_style.greed * kFruitDetourSteps)) : -1;
+  // Tagged, so that the player's stream differs from the world's even when both take the game's seed.
+  std::seed_seq seq{seed, 0x706c6179u};
+  m_random.seed(seq);
+  m_views.resize(static_cast<std::size_t>(m_style.reactionTicks) + 1);
 }
 
 void AutoPlayer::BeforeTick(World& world) {
@@ -67,13 +104,70 @@ void AutoPlayer::BeforeTick(World& world) {
   } else if (m_hungryTicks < std::numeric_limits<int>::max()) {
     ++m_hungryTicks;
   }
+  if (m_style.reactionTicks > 0) See(world);
   if (!GobblerStepsNextTick(world)) return;
   const Direction d = Choose(world);
-  if (d != Direction::None) KeyDown(world, ArrowOf(d));
+  if (d != Direction::None) KeyDown(world, ArrowOf(Mistaken(world, d)));
+}
+
+// Keeps the view of this tick; the oldest kept is reactionTicks older than the newest.
+void AutoPlayer::See(const World& world) {
+  const std::size_t capacity = m_views.size();
+  std::size_t slot = m_viewsHead;
+  if (m_viewsCount < capacity) {
+    slot = (m_viewsHead + m_viewsCount) % capacity;
+    ++m_viewsCount;
+  } else {
+    m_viewsHead = (m_viewsHead + 1) % capacity;
+  }
+  m_views[slot].ghosts = world.ghosts;
+  m_views[slot].items = world.items;
+}
+
+// The ghosts and items the player plans on: as they were reactionTicks ago (or at the start of the
+// life, if that is nearer). It knows its own shield, so a ghost it saw sick is healthy for it as
+// soon as the shield is over.
+const AutoPlayer::View& AutoPlayer::Seen(const World& world) {
+  if (m_viewsCount == 0) {
+    m_now.ghosts = world.ghosts;
+    m_now.items = world.items;
+    return m_now;
+  }
+  m_now = m_views[m_viewsHead];
+  if (!ShieldOn(world)) {
+    for (GhostState& ghost : m_now.ghosts) {
+      if (!ghost.sick) continue;
+      ghost.sick = false;
+      ghost.currentDelay = ghost.moveDelay;
+    }
+  }
+  return m_now;
+}
+
+// A turn (a quarter turn: turning back is the player's answer to a ghost, which its reaction time
+// already delays) may be taken late, holding the course one step more, or wrong, into another
+// open way that is not back.
+Direction AutoPlayer::Mistaken(const World& world, Direction chosen) {
+  if (m_style.mistakes <= 0) return chosen;
+  const GobblerState& gob = world.gobbler;
+  const Direction course = CourseOf(gob);
+  const Step to = StepOf(chosen);
+  const bool turn = course != Direction::None && to.dx * gob.dirX + to.dy * gob.dirY == 0;
+  if (!turn || !Chance(m_random, m_style.mistakes)) return chosen;
+  if (Chance(m_random, 0.5)) return course;
+  std::array<Direction, 4> others{};
+  std::size_t count = 0;
+  for (const Exit& e : m_graph.Exits(IndexOf(gob.x, gob.y))) {
+    const Step s = StepOf(e.direction);
+    const bool back = s.dx == -gob.dirX && s.dy == -gob.dirY;
+    if (e.direction != chosen && !back) others[count++] = e.direction;
+  }
+  if (count == 0) return course;
+  return others[m_random() % count];
 }
 
 // The Gobbler's step times, the ghosts' earliest arrivals and the cells worth going for.
-void AutoPlayer::Prepare(const World& world) {
+void AutoPlayer::Prepare(const World& world, const View& seen) {
   const GobblerState& gob = world.gobbler;
   const int speed = world.settings.speed;
 
@@ -101,7 +195,7 @@ void AutoPlayer::Prepare(const World& world) {
   const int shieldEnd = gob.shieldTimeLeft > 0 ? stepTick(gob.shieldTimeLeft) : kNever;
 
   m_threat.fill(kNever);
-  for (const GhostState& ghost : world.ghosts) {
+  for (const GhostState& ghost : seen.ghosts) {
     const std::int16_t* distance = m_graph.DistancesFrom(IndexOf(ghost.x, ghost.y));
     const int delay = ghost.currentDelay + speed;
     const int period = std::max(1, delay);
@@ -130,6 +224,13 @@ void AutoPlayer::Prepare(const World& world) {
       }
     }
   }
+  if (m_style.foresightSteps > 0) {
+    // A ghost that arrives after the player's foresight is not seen coming.
+    const int seenUntil = stepTick(m_style.foresightSteps + 1);
+    for (int& t : m_threat) {
+      if (t > seenUntil) t = kNever;
+    }
+  }
 
   m_value.fill(0);
   for (CellIndex c = 0; c < kCellCount; ++c) {
@@ -137,7 +238,7 @@ void AutoPlayer::Prepare(const World& world) {
     if (code == CellFood || code == CellShieldPellet) m_value[static_cast<std::size_t>(c)] = kPellet;
   }
   if (m_shieldSteps > 0) {
-    for (const GhostState& ghost : world.ghosts) {
+    for (const GhostState& ghost : seen.ghosts) {
       if (ghost.sick) m_value[static_cast<std::size_t>(IndexOf(ghost.x, ghost.y))] = kSickGhost;
     }
   }
@@ -145,7 +246,7 @@ void AutoPlayer::Prepare(const World& world) {
   // An eaten ghost is back on its start cell at once, healthy: no meal next to its home.
   m_avoid.fill(false);
   if (m_shieldSteps > 0) {
-    for (const GhostState& ghost : world.ghosts) {
+    for (const GhostState& ghost : seen.ghosts) {
       if (!ghost.sick) continue;
       const CellIndex home = IndexOf(ghost.startX, ghost.startY);
       const CellIndex at = IndexOf(ghost.x, ghost.y);
@@ -155,21 +256,31 @@ void AutoPlayer::Prepare(const World& world) {
     }
   }
 
-  // Beer that slows the Gobbler down is stepped around; an extra life is fetched while it shows.
-  m_lifeUntil = -1;
-  const ItemState& beer = world.item(static_cast<int>(ItemKind::Beer));
+  // Beer that slows the Gobbler down is stepped around; an extra life is fetched while it shows,
+  // and a greedy player fetches the fruit as well.
+  const auto item = [&](ItemKind k) -> const ItemState& { return seen.items[static_cast<std::size_t>(k) - 1]; };
+  const ItemState& beer = item(ItemKind::Beer);
   if (beer.visible && gob.drunkMoveDelay > gob.moveDelay) m_avoid[static_cast<std::size_t>(IndexOf(beer.x, beer.y))] = true;
-  const ItemState& life = world.item(static_cast<int>(ItemKind::Life));
-  if (life.visible) {
-    m_lifeUntil = life.vanishAfter + speed - life.ticks;
-    m_value[static_cast<std::size_t>(IndexOf(life.x, life.y))] = kExtraLife;
+  const auto mark = [&](const ItemState& it, std::int8_t value) {
+    const std::size_t c = static_cast<std::size_t>(IndexOf(it.x, it.y));
+    m_value[c] = value;
+    m_until[c] = it.vanishAfter + speed - it.ticks;
+  };
+  if (m_fruitBonus >= 0) {
+    for (const ItemKind k : {ItemKind::Berry, ItemKind::Cherry}) {
+      const ItemState& fruit = item(k);
+      // A fruit on a pellet comes with the pellet.
+      if (fruit.visible && m_value[static_cast<std::size_t>(IndexOf(fruit.x, fruit.y))] == 0) mark(fruit, kFruit);
+    }
   }
+  const ItemState& life = item(ItemKind::Life);
+  if (life.visible) mark(life, kExtraLife);
 }
 
 // The Gobbler stands on a cell from its step `step` until its next step; a ghost that may be
 // there by the tick before that catches it (the collision test sees the ghosts of the tick's start).
 bool AutoPlayer::Safe(CellIndex c, int step) const {
-  return !m_avoid[static_cast<std::size_t>(c)] && Lead(c, step) >= m_style.safetyTicks;
+  return !m_avoid[static_cast<std::size_t>(c)] && Lead(c, step) >= m_margin;
 }
 
 // Ticks between the Gobbler leaving the cell and the earliest ghost there (capped).
@@ -182,7 +293,8 @@ int AutoPlayer::TargetBonus(CellIndex c, int step) const {
   switch (m_value[static_cast<std::size_t>(c)]) {
     case kPellet: return 0;
     case kSickGhost: return step + m_style.shieldReserve <= m_shieldSteps ? kSickGhostBonus : -1;
-    case kExtraLife: return m_stepTick[static_cast<std::size_t>(step)] <= m_lifeUntil ? kExtraLifeBonus : -1;
+    case kExtraLife: return m_stepTick[static_cast<std::size_t>(step)] <= m_until[static_cast<std::size_t>(c)] ? kExtraLifeBonus : -1;
+    case kFruit: return m_stepTick[static_cast<std::size_t>(step)] <= m_until[static_cast<std::size_t>(c)] ? m_fruitBonus : -1;
     default: return -1;
   }
 }
@@ -205,7 +317,8 @@ AutoPlayer::Room AutoPlayer::Flood(CellIndex start, int startStep, int enoughCel
     room.lead = std::max(room.lead, Lead(c, step));
     if (room.cells == enoughCells) return room;
     if (targets != nullptr && m_value[static_cast<std::size_t>(c)] != 0) {
-      targets->push_back({c, step, step, m_value[static_cast<std::size_t>(c)] == kPellet});
+      const std::int8_t value = m_value[static_cast<std::size_t>(c)];
+      targets->push_back({c, step, step, value == kPellet || value == kFruit});
     }
     if (step >= lastStep) continue;
     for (const Exit& e : m_graph.Exits(c)) {
@@ -221,10 +334,21 @@ AutoPlayer::Room AutoPlayer::Flood(CellIndex start, int startStep, int enoughCel
 
 Direction AutoPlayer::Choose(const World& world) {
   const GobblerState& gob = world.gobbler;
-  const CellIndex here = IndexOf(gob.x, gob.y);
-  const std::vector<Exit>& exits = m_graph.Exits(here);
-  if (exits.empty()) return Direction::None;
-  Prepare(world);
+  if (m_graph.Exits(IndexOf(gob.x, gob.y)).empty()) return Direction::None;
+  Prepare(world, Seen(world));
+  // In a pinch a player gives up the lead it likes to keep and takes the narrowest way out.
+  m_margin = m_style.safetyTicks;
+  Direction d = Direction::None;
+  if (!Pick(world, d) && m_margin > m_style.reactionTicks) {
+    m_margin = m_style.reactionTicks;
+    Pick(world, d);
+  }
+  return d;
+}
+
+bool AutoPlayer::Pick(const World& world, Direction& direction) {
+  const GobblerState& gob = world.gobbler;
+  const std::vector<Exit>& exits = m_graph.Exits(IndexOf(gob.x, gob.y));
 
   struct Candidate {
     Exit exit;
@@ -239,13 +363,7 @@ Direction AutoPlayer::Choose(const World& world) {
   std::vector<Candidate> candidates;
   candidates.reserve(4);
   std::vector<Target>& targets = m_targets;
-  const Direction current = [&] {
-    for (int d = 1; d <= 4; ++d) {
-      const Step s = StepOf(static_cast<Direction>(d));
-      if (s.dx == gob.dirX && s.dy == gob.dirY) return static_cast<Direction>(d);
-    }
-    return Direction::None;
-  }();
+  const Direction current = CourseOf(gob);
 
   for (const Exit& e : exits) {
     Candidate cand;
@@ -255,13 +373,14 @@ Direction AutoPlayer::Choose(const World& world) {
     targets.clear();
     cand.room = Flood(e.to, 1, 0, &targets);
     if (Roomy(cand.room)) {
-      // A pellet only when it leaves a way out; a ghost or a life is judged by the step's room.
+      // A pellet or a fruit only when it leaves a way out; a ghost or a life is judged by the step's room.
       int escapes = 0;
       const bool bold = m_hungryTicks >= m_style.patienceTicks;
       const auto good = [&](const Target& t) {
-        if (!t.pellet || bold) return true;
+        // The target itself was reached safely: that is one cell of way out.
+        if (!t.wayOut || bold || m_pelletEscape <= 1) return true;
         ++escapes;
-        return Roomy(Flood(t.cell, t.step, m_style.escapeCells, nullptr));
+        return Flood(t.cell, t.step, m_pelletEscape, nullptr).cells >= m_pelletEscape;
       };
       std::erase_if(targets, [&](Target& t) {
         const int bonus = TargetBonus(t.cell, t.step);
@@ -305,7 +424,8 @@ Direction AutoPlayer::Choose(const World& world) {
       }
       m_target = chosen->target;
     }
-    return chosen->exit.direction;
+    direction = chosen->exit.direction;
+    return true;
   }
 
   // 2. No target is safe: a step with room, towards the nearest pellet, the biggest lead first.
@@ -323,14 +443,18 @@ Direction AutoPlayer::Choose(const World& world) {
       chosen = &c;
     }
   }
-  if (chosen != nullptr) return chosen->exit.direction;
+  if (chosen != nullptr) {
+    direction = chosen->exit.direction;
+    return true;
+  }
 
   // 3. Cornered: the most room, then the biggest lead it can get, then the most time at the first cell.
   const auto key = [](const Candidate& c) { return std::tuple(c.room.cells, c.room.lead, c.slack); };
   for (const Candidate& c : candidates) {
     if (chosen == nullptr || key(c) > key(*chosen)) chosen = &c;
   }
-  return chosen->exit.direction;
+  direction = chosen->exit.direction;
+  return false;
 }
 
 }  // namespace gv::autoplay

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,13 @@ LevelEstimate Summarise(const LevelRecord& level, const std::vector<GameResult>&
   return e;
 }
 
+// The time limit in whole ticks, to the nearest (123 / 240 s is 123 ticks, not 122), at least one.
+long LimitTicks(double seconds) {
+  const double ticks = seconds * Host::kTicksPerSecond;
+  if (!(ticks >= 1)) return 1;
+  return std::lround(std::min(ticks, 1e15));
+}
+
 }  // namespace
 
 std::optional<long> FirstPossibleContactTicks(const LevelRecord& level, std::int16_t speed) {
@@ -65,21 +73,24 @@ std::optional<long> FirstPossibleContactTicks(const LevelRecord& level, std::int
   return first;
 }
 
-std::optional<std::vector<LevelEstimate>> EstimateLevels(const std::vector<LevelRecord>& levels,
-                                                         const EstimateOptions& options,
-                                                         const EstimateProgress& progress, std::stop_token stop) {
+std::optional<std::vector<std::vector<LevelEstimate>>> EstimateLevelsByPlayer(
+    const std::vector<LevelRecord>& levels, const std::vector<PlayerStyle>& players, const EstimateOptions& options,
+    const EstimateProgress& progress, std::stop_token stop) {
   const int levelCount = static_cast<int>(levels.size());
+  const int playerCount = static_cast<int>(players.size());
   const int games = std::max(0, options.games);
   std::vector<std::unique_ptr<const MazeGraph>> graphs;
   for (const LevelRecord& level : levels) {
     graphs.push_back(StartCellsOnBoard(level) ? std::make_unique<const MazeGraph>(BoardOf(level)) : nullptr);
   }
 
-  // Game i is level i % levelCount with seed number i / levelCount: every thread gets a mix of
-  // easy and hard levels, and each game's result has its own place, so threads cannot change it.
-  const int total = levelCount * games;
+  // Game i is level i % levelCount, player (i / levelCount) % playerCount, seed number
+  // i / (levelCount * playerCount): every thread gets a mix of easy and hard levels and of players,
+  // and each game's result has its own place, so threads cannot change it.
+  const int perSeed = levelCount * playerCount;
+  const int total = perSeed * games;
   std::vector<GameResult> results(static_cast<std::size_t>(total));
-  const long maxTicks = std::max(1L, static_cast<long>(options.maxSecondsPerGame * Host::kTicksPerSecond));
+  const long maxTicks = LimitTicks(options.maxSecondsPerGame);
   std::atomic<int> next{0};
   std::atomic<int> done{0};
   std::mutex mutex;
@@ -90,10 +101,11 @@ std::optional<std::vector<LevelEstimate>> EstimateLevels(const std::vector<Level
       const int i = next.fetch_add(1);
       if (i >= total || stop.stop_requested()) return;
       const std::size_t level = static_cast<std::size_t>(i % levelCount);
+      const std::size_t player = static_cast<std::size_t>((i / levelCount) % playerCount);
       if (graphs[level]) {
-        const std::uint32_t seed = options.firstSeed + static_cast<std::uint32_t>(i / levelCount);
+        const std::uint32_t seed = options.firstSeed + static_cast<std::uint32_t>(i / perSeed);
         results[static_cast<std::size_t>(i)] =
-            PlayGame(levels[level], *graphs[level], options.settings, seed, maxTicks, options.style, stop);
+            PlayGame(levels[level], *graphs[level], options.settings, seed, maxTicks, players[player], stop);
       }
       {
         std::lock_guard lock(mutex);
@@ -123,20 +135,32 @@ std::optional<std::vector<LevelEstimate>> EstimateLevels(const std::vector<Level
   }  // the pool joins here
   if (stop.stop_requested()) return std::nullopt;
 
-  std::vector<LevelEstimate> estimates;
-  for (int l = 0; l < levelCount; ++l) {
-    const LevelRecord& level = levels[static_cast<std::size_t>(l)];
-    if (!graphs[static_cast<std::size_t>(l)]) {
-      LevelEstimate e;
-      e.playable = false;
-      estimates.push_back(e);
-      continue;
+  std::vector<std::vector<LevelEstimate>> byPlayer(static_cast<std::size_t>(playerCount));
+  for (int p = 0; p < playerCount; ++p) {
+    for (int l = 0; l < levelCount; ++l) {
+      const LevelRecord& level = levels[static_cast<std::size_t>(l)];
+      if (!graphs[static_cast<std::size_t>(l)]) {
+        LevelEstimate e;
+        e.playable = false;
+        byPlayer[static_cast<std::size_t>(p)].push_back(e);
+        continue;
+      }
+      std::vector<GameResult> mine;
+      for (int g = 0; g < games; ++g) {
+        mine.push_back(results[static_cast<std::size_t>(g * perSeed + p * levelCount + l)]);
+      }
+      byPlayer[static_cast<std::size_t>(p)].push_back(Summarise(level, mine, options.settings.speed));
     }
-    std::vector<GameResult> mine;
-    for (int g = 0; g < games; ++g) mine.push_back(results[static_cast<std::size_t>(g * levelCount + l)]);
-    estimates.push_back(Summarise(level, mine, options.settings.speed));
   }
-  return estimates;
+  return byPlayer;
+}
+
+std::optional<std::vector<LevelEstimate>> EstimateLevels(const std::vector<LevelRecord>& levels,
+                                                         const EstimateOptions& options,
+                                                         const EstimateProgress& progress, std::stop_token stop) {
+  auto byPlayer = EstimateLevelsByPlayer(levels, {options.style}, options, progress, stop);
+  if (!byPlayer) return std::nullopt;
+  return std::move(byPlayer->front());
 }
 
 std::optional<LevelEstimate> EstimateLevel(const LevelRecord& level, const EstimateOptions& options,

@@ -26,7 +26,8 @@ struct EstimateOptions {
   std::uint32_t firstSeed = 1;
   /// Threads that play; 0 takes the hardware's count.
   int threads = 0;
-  /// A game still going after this much game time stops and counts as not cleared.
+  /// A game still going after this much game time (to the nearest tick, at least one) stops and
+  /// counts as not cleared.
   double maxSecondsPerGame = 600;
   PlayerStyle style;
 };
@@ -46,14 +47,22 @@ struct LevelEstimate {
   std::optional<double> firstContactSeconds;
 };
 
-/// Called on the calling thread after every finished game.
+/// Called on the calling thread as games finish, with the number finished so far: games that end
+/// together are reported in one call, and the last call reports them all.
 using EstimateProgress = std::function<void(int gamesDone, int gamesTotal)>;
 
-/// Plays options.games games on each level. Empty when a stop was requested before the end.
+/// Plays options.games games on each level with options.style. Empty when a stop was requested
+/// before the end.
 std::optional<std::vector<LevelEstimate>> EstimateLevels(const std::vector<LevelRecord>& levels,
                                                          const EstimateOptions& options,
                                                          const EstimateProgress& progress = {},
                                                          std::stop_token stop = {});
+
+/// The same for each of `players` (options.style is not used), all in one pool of threads:
+/// [player][level]. Each player meets the same seeds; progress counts the games of all of them.
+std::optional<std::vector<std::vector<LevelEstimate>>> EstimateLevelsByPlayer(
+    const std::vector<LevelRecord>& levels, const std::vector<PlayerStyle>& players, const EstimateOptions& options,
+    const EstimateProgress& progress = {}, std::stop_token stop = {});
 
 /// The figures of one level in memory (the editor's level on its surface, for instance).
 std::optional<LevelEstimate> EstimateLevel(const LevelRecord& level, const EstimateOptions& options,

@@ -40,7 +40,7 @@ GameResult PlayGame(const LevelRecord& level, const MazeGraph& graph, const Play
     return result;
   }
   QuietHost host;
-  AutoPlayer player(graph, style);
+  AutoPlayer player(graph, style, seed);
   GameSession& session = world.session;
   const int pellets = session.foodLeft;
   bool firstLife = true;

@@ -1,6 +1,8 @@
 // Gobbler: the game's program. Its whole life runs in the game flow, which the Qt host drives; the
 // flow ends by the ProgramEnd that every wait throws once the window has closed.
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "assets/art/app_icons.h"
 #include "game/qt/command_line.h"
 #include "game/world/flow/main_loop.h"
 #include "game/qt/window/main_window.h"
@@ -57,6 +60,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Gobbler Vortex"));
   // Lets the desktop match the window with its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.gobblervortex.gobbler"));
+  // Every window of the game carries the icon of its menu entry: the same drawing at the same sizes.
+  QIcon icon;
+  for (const int size : gv::art::kAppIconSizes) icon.addPixmap(QPixmap::fromImage(gv::art::GameIcon(size)));
+  QApplication::setWindowIcon(icon);
   // The pictures lie beside the executable; level.dat and High.dat too, or for an installed game
   // in the user's data folder (Mapsmith decides the same way, so both use the same files). A trial
   // of another level file leaves the data folder as it finds it: nothing is created or seeded.

@@ -23,7 +23,7 @@ void WriteText(const fs::path& file, const std::string& text) {
 }
 QString Q(const fs::path& file) { return QString::fromStdString(file.string()); }
 
-const fs::path kDelivered = fs::path(GV_SOURCE_DIR) / "assets/levels/02-neon-alley.txt";
+const fs::path kDelivered = fs::path(GV_SOURCE_DIR) / "assets/levels/03-neon-alley.txt";
 
 // A level that a text holds whole: a delivered one, renamed and changed a little.
 LevelRecord Writable(const std::string& name) {

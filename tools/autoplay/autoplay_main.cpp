@@ -1,5 +1,5 @@
 // Plays the levels of a level file with the automated player and prints how hard each one is.
-// Usage: autoplay LEVELFILE [--levels A-B] [--seeds N] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]
+// Usage: autoplay LEVELFILE [--profile NAME] [--levels A-B] [--seeds N] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]
 
 #include <chrono>
 #include <cstdio>
@@ -32,11 +32,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const std::vector<const PlayerProfile*> profiles = ProfilesToPlay(line);
+  std::vector<PlayerStyle> players;
+  for (const PlayerProfile* p : profiles) players.push_back(StyleOf(*p));
   const auto start = std::chrono::steady_clock::now();
-  const auto estimates = EstimateLevels(file.levels, line.estimate);
+  const auto estimates = EstimateLevelsByPlayer(file.levels, players, line.estimate);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!estimates) return 1;
-  std::fputs(FiguresTable(line, file.levels, *estimates).c_str(), stdout);
-  std::fprintf(stderr, "autoplay: %zu levels, %d games each, in %.1f s\n", file.levels.size(), line.estimate.games, seconds);
+  for (std::size_t p = 0; p < profiles.size(); ++p) {
+    if (p > 0) std::fputs("\n", stdout);
+    std::fputs(FiguresTable(line, *profiles[p], file.levels, (*estimates)[p]).c_str(), stdout);
+  }
+  std::fprintf(stderr, "autoplay: %zu levels, %zu players, %d games each, in %.1f s\n", file.levels.size(), profiles.size(),
+               line.estimate.games, seconds);
   return 0;
 }

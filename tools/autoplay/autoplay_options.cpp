@@ -1,5 +1,6 @@
 #include "tools/autoplay/autoplay_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -34,13 +35,37 @@ std::string NameCell(const LevelRecord& level) {
   return name;
 }
 
+// Words of `text` in lines of at most `width` characters, each indented by `indent` blanks.
+std::string Wrapped(const std::string& text, std::size_t indent, std::size_t width) {
+  std::string out, line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(start, end - start);
+    if (!line.empty() && indent + line.size() + 1 + word.size() > width) {
+      out += std::string(indent, ' ') + line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    start = end + 1;
+  }
+  if (!line.empty()) out += std::string(indent, ' ') + line + "\n";
+  return out;
+}
+
 }  // namespace
 
 std::string UsageText() {
-  return "usage: autoplay LEVELFILE [--levels A-B] [--seeds N] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]\n"
-         "Plays every level of LEVELFILE (a level.dat) N times with the automated player and prints,\n"
-         "per level, the share cleared in one life and with all lives, the mean lives lost, the mean\n"
-         "pellets eaten and seconds survived in the first life, and the earliest possible ghost contact.\n"
+  std::string text =
+      "usage: autoplay LEVELFILE [--profile NAME] [--levels A-B] [--seeds N] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]\n"
+      "Plays every level of LEVELFILE (a level.dat) N times with each automated player and prints,\n"
+      "per player and level, the share cleared in one life and with all lives, the mean lives lost,\n"
+      "the mean pellets eaten and seconds survived in the first life, and the earliest possible ghost\n"
+      "contact.\n"
+      "  --profile NAME      only this player (again for more); default every one of them:\n";
+  for (const PlayerProfile& p : PlayerProfiles()) text += Wrapped(std::string(p.name) + ": " + std::string(p.standsFor), 24, 100);
+  return text +
          "  --levels A-B        only levels A to B (or one level: --levels A); default all\n"
          "  --seeds N           games per level, seeds 1 to N (1..100000, default 50)\n"
          "  --lives N           lives at the start of a game (0..10, default 5)\n"
@@ -72,7 +97,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string name = arg, value;
     const auto eq = arg.find('=');
     if (eq != std::string::npos) name = arg.substr(0, eq);
-    if (name != "--levels" && name != "--seeds" && name != "--lives" && name != "--speed" &&
+    if (name != "--profile" && name != "--levels" && name != "--seeds" && name != "--lives" && name != "--speed" &&
         name != "--aggressiveness" && name != "--jobs") {
       return fail("unknown option " + name);
     }
@@ -91,7 +116,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     const auto range = [&](int lo, int hi) {
       return name + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not \"" + value + "\"";
     };
-    if (name == "--levels") {
+    if (name == "--profile") {
+      const PlayerProfile* profile = FindPlayerProfile(value);
+      if (profile == nullptr) {
+        std::string names;
+        for (const PlayerProfile& p : PlayerProfiles()) names += (names.empty() ? "" : ", ") + std::string(p.name);
+        return fail("--profile takes one of " + names + ", not \"" + value + "\"");
+      }
+      if (std::find(line.profiles.begin(), line.profiles.end(), profile) == line.profiles.end()) line.profiles.push_back(profile);
+    } else if (name == "--levels") {
       const auto dash = value.find('-');
       const auto a = ParseInt(value.substr(0, dash));
       const auto b = dash == std::string::npos ? a : ParseInt(value.substr(dash + 1));
@@ -124,7 +157,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return out;
 }
 
-std::string FiguresTable(const CommandLine& line, const std::vector<LevelRecord>& levels,
+std::vector<const PlayerProfile*> ProfilesToPlay(const CommandLine& line) {
+  if (!line.profiles.empty()) return line.profiles;
+  std::vector<const PlayerProfile*> all;
+  for (const PlayerProfile& p : PlayerProfiles()) all.push_back(&p);
+  return all;
+}
+
+std::string FiguresTable(const CommandLine& line, const PlayerProfile& player, const std::vector<LevelRecord>& levels,
                          const std::vector<LevelEstimate>& estimates) {
   const EstimateOptions& o = line.estimate;
   std::string out = "Levels " + std::to_string(line.firstLevel) + "-" +
@@ -132,7 +172,8 @@ std::string FiguresTable(const CommandLine& line, const std::vector<LevelRecord>
                     std::to_string(o.games) + " games a level (seeds " + std::to_string(o.firstSeed) + "-" +
                     std::to_string(o.firstSeed + static_cast<std::uint32_t>(o.games) - 1) + "), lives " +
                     std::to_string(o.settings.lives) + ", speed " + std::to_string(o.settings.speed) +
-                    ", aggressiveness " + std::to_string(o.settings.ghostAggressiveness) + "\n\n";
+                    ", aggressiveness " + std::to_string(o.settings.ghostAggressiveness) + ", player " +
+                    std::string(player.name) + "\n\n";
   out += "| Level | Name | Cleared in one life | Cleared with all lives | Lives lost | Pellets eaten, first life "
          "| Seconds survived, first life | First possible contact, s |\n";
   out += "|---:|---|---:|---:|---:|---:|---:|---:|\n";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/autoplay/difficulty_estimate.h"
+#include "game/autoplay/player_profiles.h"
 
 namespace gv::autoplay {
 
@@ -14,8 +15,13 @@ struct CommandLine {
   int firstLevel = 1;
   int lastLevel = 0;  // 0: the file's last level
   EstimateOptions estimate;
+  /// The players, in the order given; empty: every profile.
+  std::vector<const PlayerProfile*> profiles;
   bool help = false;
 };
+
+/// The profiles a command line plays: those it names, or all of them.
+std::vector<const PlayerProfile*> ProfilesToPlay(const CommandLine& line);
 
 /// The usage text, for --help and after a mistake.
 std::string UsageText();
@@ -27,8 +33,9 @@ struct ParsedCommandLine {
 };
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-/// The figures as a Markdown table, one row per level, below a line naming the file and settings.
-std::string FiguresTable(const CommandLine& line, const std::vector<LevelRecord>& levels,
+/// The figures of one player as a Markdown table, one row per level, below a line naming the
+/// levels, the settings and the player.
+std::string FiguresTable(const CommandLine& line, const PlayerProfile& player, const std::vector<LevelRecord>& levels,
                          const std::vector<LevelEstimate>& estimates);
 
 }  // namespace gv::autoplay

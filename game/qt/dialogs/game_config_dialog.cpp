@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "game/world/display/status_text.h"
+#include "game/qt/dialogs/window_place.h"
 #include "shared/widgets/access_keys.h"
 
 namespace gv {
@@ -116,7 +117,10 @@ frmGameConfig::frmGameConfig(World& world, QWidget* parent)
 }
 
 void frmGameConfig::Open() {
-  if (!isVisible()) Load();
+  if (!isVisible()) {
+    Load();
+    PlaceOnMainWindow(*this);
+  }
   show();
   raise();
   activateWindow();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "game/qt/dialogs/window_place.h"
 #include "shared/widgets/access_keys.h"
 
 namespace gv {
@@ -44,6 +45,7 @@ HScoreAsk::HScoreAsk(World& world, const QString& heavyFamily, QWidget* parent)
 
 void HScoreAsk::Open() {
   m_txtName->clear();
+  if (!isVisible()) PlaceOnMainWindow(*this);
   show();
   raise();
   activateWindow();

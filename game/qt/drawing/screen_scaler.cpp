@@ -1,6 +1,7 @@
 #include "game/qt/drawing/screen_scaler.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -68,6 +69,19 @@ void OneAndAHalf(const QImage& source, QImage& target) {
   }
 }
 
+// A whole multiple k: each source pixel k times across, each source line k times down.
+void Multiply(const QImage& source, QImage& target, int k) {
+  const int width = source.width();
+  const std::size_t bytes = static_cast<std::size_t>(target.width()) * sizeof(Pixel);
+  const TargetLines lines(target);
+  for (int y = 0; y < source.height(); ++y) {
+    const Pixel* from = SourceLine(source, y);
+    Pixel* to = lines[k * y];
+    for (int x = 0; x < width; ++x, to += k) std::fill_n(to, k, from[x]);
+    for (int i = 1; i < k; ++i) std::memcpy(lines[k * y + i], lines[k * y], bytes);
+  }
+}
+
 }  // namespace
 
 void ScaleNearestPlain(const QImage& source, QImage& target) {
@@ -87,32 +101,51 @@ void ScaleNearestPlain(const QImage& source, QImage& target) {
 }
 
 void ScaleNearestRect(const QImage& source, QImage& target, const QRect& targetRect) {
+  ScaleNearestRect(source, target, targetRect, target.rect());
+}
+
+void ScaleNearestRect(const QImage& source, QImage& target, const QRect& targetRect, const QRect& pictureRect) {
   const QRect r = targetRect.intersected(target.rect());
-  if (r.isEmpty() || source.isNull()) return;
-  if (r == target.rect()) {
+  if (r.isEmpty()) return;
+  const QRect p = pictureRect.isValid() && !source.isNull() ? pictureRect : QRect();
+  if (r == target.rect() && p == target.rect()) {
     ScaleNearest(source, target);
     return;
   }
+  const TargetLines lines(target);
+  const QRect inside = r & p;
+  // The margin around the picture (full screen on black).
+  const auto black = [&lines](int y, int from, int to) {
+    if (to > from) std::memset(lines[y] + from, 0, static_cast<std::size_t>(to - from) * sizeof(Pixel));
+  };
+  for (int j = r.top(); j <= r.bottom(); ++j) {
+    if (inside.isEmpty() || j < inside.top() || j > inside.bottom()) {
+      black(j, r.left(), r.right() + 1);
+    } else {
+      black(j, r.left(), inside.left());
+      black(j, inside.right() + 1, r.right() + 1);
+    }
+  }
+  if (inside.isEmpty()) return;
   const int sw = source.width();
   const int sh = source.height();
-  const int tw = target.width();
-  const int th = target.height();
-  std::vector<int> column(static_cast<std::size_t>(r.width()));
-  for (int i = 0; i < r.width(); ++i) {
-    column[static_cast<std::size_t>(i)] = static_cast<int>(std::int64_t{r.left() + i} * sw / tw);
+  const int pw = p.width();
+  const int ph = p.height();
+  std::vector<int> column(static_cast<std::size_t>(inside.width()));
+  for (int i = 0; i < inside.width(); ++i) {
+    column[static_cast<std::size_t>(i)] = static_cast<int>(std::int64_t{inside.left() - p.left() + i} * sw / pw);
   }
-  const TargetLines lines(target);
   int lastSourceLine = -1;
-  for (int j = r.top(); j <= r.bottom(); ++j) {
-    const int sy = static_cast<int>(std::int64_t{j} * sh / th);
-    Pixel* to = lines[j] + r.left();
+  for (int j = inside.top(); j <= inside.bottom(); ++j) {
+    const int sy = static_cast<int>(std::int64_t{j - p.top()} * sh / ph);
+    Pixel* to = lines[j] + inside.left();
     if (sy == lastSourceLine) {
       // A line shown again (every second line at 200 %): the one just scaled, copied.
-      std::memcpy(to, lines[j - 1] + r.left(), static_cast<std::size_t>(r.width()) * sizeof(Pixel));
+      std::memcpy(to, lines[j - 1] + inside.left(), static_cast<std::size_t>(inside.width()) * sizeof(Pixel));
       continue;
     }
     const Pixel* from = SourceLine(source, sy);
-    for (int i = 0; i < r.width(); ++i) to[i] = from[column[static_cast<std::size_t>(i)]];
+    for (int i = 0; i < inside.width(); ++i) to[i] = from[column[static_cast<std::size_t>(i)]];
     lastSourceLine = sy;
   }
 }
@@ -136,6 +169,9 @@ void ScaleNearest(const QImage& source, QImage& target) {
     CopySame(source, target);
   } else if (t == 2 * s) {
     Double(source, target);
+  } else if (!s.isEmpty() && t.width() % s.width() == 0 && t.width() / s.width() == t.height() / s.height() &&
+             t.height() % s.height() == 0) {
+    Multiply(source, target, t.width() / s.width());
   } else if (2 * t.width() == 3 * s.width() && 2 * t.height() == 3 * s.height() && s.width() % 2 == 0 &&
              s.height() % 2 == 0) {
     OneAndAHalf(source, target);

@@ -8,6 +8,7 @@
 #include "assets/art/about_pictures.h"
 #include "game/qt/window/main_window.h"
 #include "game/qt/drawing/fixed_pictures.h"
+#include "game/world/display/status_text.h"
 #include "game/world/flow/lookahead.h"
 #include "shared/pictures/heavy_font.h"
 
@@ -170,7 +171,13 @@ void QtHost::Show(const QRegion& changed) { m_window.ShowScreen(m_presenter.pict
 
 void QtHost::PresentTitle() { Show(m_presenter.ShowTitle()); }
 
-void QtHost::PresentFrame(const Grid& displayLayer) { Show(m_presenter.ShowFrame(displayLayer)); }
+void QtHost::PresentFrame(const Grid& displayLayer) {
+  Show(m_presenter.ShowFrame(displayLayer));
+  // The status bar says what the frame shows. The tick writes it after each frame of play; the
+  // frame that begins a life (a new game's, a restarted one's) comes before any tick of that life,
+  // and would otherwise stand beside the lives and score of the game before, or none.
+  ShowStatus(LifeText(m_world.session.lives), ScoreText(m_world.session.score));
+}
 
 void QtHost::PlaySounds(const SoundCues& cues) {
   if (cues.count > 0) m_window.sound().PlayCues(cues);

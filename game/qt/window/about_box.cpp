@@ -90,26 +90,39 @@ void frmAbout::Open() {
   activateWindow();
 }
 
+void frmAbout::Press(const QMouseEvent& event) { m_pressed = event.button() == Qt::LeftButton; }
+
+void frmAbout::Release(const QMouseEvent& event, QPoint at) {
+  // A click: pressed and released inside the box, wherever (a press dragged out and back counts).
+  const bool click = m_pressed && event.button() == Qt::LeftButton && rect().contains(at);
+  m_pressed = false;
+  if (click) close();
+}
+
 void frmAbout::mousePressEvent(QMouseEvent* event) {
-  m_pressedOnBackground = event->button() == Qt::LeftButton;
+  Press(*event);
   event->accept();
 }
 
 void frmAbout::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = m_pressedOnBackground && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  m_pressedOnBackground = false;
   event->accept();
-  if (click) close();
+  Release(*event, event->position().toPoint());
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
-  // The pictures and texts take their clicks, so that only the background closes the box.
+  // The box says a click anywhere inside it closes it: on its pictures and texts too. They keep
+  // their tooltips, so they still see the mouse; their clicks are the box's.
+  auto* child = qobject_cast<QWidget*>(watched);
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-      m_pressedOnBackground = false;
+      Press(*static_cast<QMouseEvent*>(event));
       return true;
+    case QEvent::MouseButtonRelease: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      Release(*mouse, child != nullptr ? child->mapTo(this, mouse->position().toPoint()) : QPoint(-1, -1));
+      return true;
+    }
     default: return QDialog::eventFilter(watched, event);
   }
 }

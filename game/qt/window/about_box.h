@@ -1,6 +1,6 @@
 #pragma once
-// frmAbout: the black About box with the ten character pictures around its edge. A click on its
-// background closes it.
+// frmAbout: the black About box with the ten character pictures around its edge. A click anywhere
+// inside it, on its pictures and texts too, closes it.
 
 #include <QDialog>
 #include <QImage>
@@ -31,7 +31,11 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  bool m_pressedOnBackground = false;
+  void Press(const QMouseEvent& event);
+  /// A button released at `at` (in the box's coordinates).
+  void Release(const QMouseEvent& event, QPoint at);
+
+  bool m_pressed = false;
 };
 
 }  // namespace gv

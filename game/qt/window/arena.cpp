@@ -7,13 +7,13 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <optional>
 
 #include "game/qt/drawing/screen_scaler.h"
 #include "game/qt/window/steering_keys.h"
-#include "game/world/state/geometry.h"
 
 namespace gv {
 namespace {
@@ -29,68 +29,101 @@ void DrawInStrips(QPainter& painter, const QImage& image, const QRect& rect) {
   }
 }
 
-// The arena's pixels in the window's backing store, when a paint goes straight there (the normal
-// case). The arena then copies its rows in itself: the raster engine handles a paint region of
-// several rectangles (the L that a step of the pause picture leaves) span by span, at several
-// times the cost of the copy. The pixels are written where the painter's own engine writes them,
-// as it would write them (opaque RGB32 is premultiplied ARGB32 with full alpha); nothing overlaps
-// the arena, so the paint region is all there is to keep to. A paint anywhere else (a grab, a
-// scaled screen, another format) goes through the painter.
+// Whether `painter`, begun on `widget` in its paint event, paints into the window's backing store
+// (and not into a grab, a printer or a picture of its own).
+bool PaintsOntoWindow(QPainter& painter, const QWidget& widget) {
+  QPaintEngine* engine = painter.paintEngine();
+  QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+  QBackingStore* store = widget.backingStore();
+  return device != nullptr && store != nullptr && store->paintDevice() == device;
+}
+
+// The window's backing store as device pixels, when a paint goes straight there (the normal case).
+// The arena then writes its pixels itself: the raster engine handles a paint region of several
+// rectangles (the L that a step of the pause picture leaves) span by span, at several times the
+// cost of the copy. The pixels are written where the painter's own engine writes them, as it would
+// write them (opaque RGB32 is premultiplied ARGB32 with full alpha), and only inside the engine's
+// own clip: the region Qt asked this paint for, in device pixels. A paint anywhere else (a grab, a
+// rotated device, another pixel format) goes through the painter.
 class BackingStorePixels {
 public:
   /// The pixels that `painter`, begun on `widget` in its paint event, paints.
   static std::optional<BackingStorePixels> Of(QPainter& painter, const QWidget& widget) {
-    QPaintEngine* engine = painter.paintEngine();
-    QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
-    QBackingStore* store = widget.backingStore();
-    if (device == nullptr || device->devType() != QInternal::Image || store == nullptr || store->paintDevice() != device) {
-      return std::nullopt;
-    }
+    if (!PaintsOntoWindow(painter, widget)) return std::nullopt;
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device->devType() != QInternal::Image) return std::nullopt;
     auto* target = static_cast<QImage*>(device);
     const QTransform& transform = painter.deviceTransform();
-    if (transform.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1.0 ||
+    if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22() ||
+        transform.m11() != target->devicePixelRatio() ||
         (target->format() != QImage::Format_RGB32 && target->format() != QImage::Format_ARGB32_Premultiplied)) {
       return std::nullopt;
     }
-    const QPoint offset(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
     // constBits: the engine detached the image when it began; this must not detach it again.
     auto* bits = const_cast<uchar*>(target->constBits());
-    return BackingStorePixels(bits, target->bytesPerLine(), target->rect().translated(-offset), offset);
+    return BackingStorePixels(bits, target->bytesPerLine(), QRect(QPoint(0, 0), target->size()));
   }
 
-  /// Shows what `rect` (in arena pixels) holds of `picture` (RGB32), placed with its top-left
-  /// corner at `at` (in picture pixels) and scaled up `scale` times.
-  void Copy(const QImage& picture, const QRect& rect, int scale, QPoint at = QPoint(0, 0)) const {
-    const QRect area = rect & QRect(at * scale, picture.size() * scale) & m_bounds;
+  /// Shows what `rect` (in device pixels) holds of `image` (RGB32) placed with its top-left corner
+  /// at `at` (in device pixels), every image pixel a square of `scale` x `scale` device pixels.
+  void Copy(const QImage& image, const QRect& rect, QPoint at, int scale) const {
+    const QRect area = rect & QRect(at, image.size() * scale) & m_bounds;
     if (area.isEmpty()) return;
-    const qsizetype fromStride = picture.bytesPerLine();
-    QRgb* previous = nullptr;
+    const qsizetype fromStride = image.bytesPerLine();
+    const std::size_t rowBytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+    const QRgb* previous = nullptr;
     for (int y = area.top(); y <= area.bottom(); ++y) {
-      auto* out = reinterpret_cast<QRgb*>(m_bits + (y + m_offset.y()) * m_stride) + area.left() + m_offset.x();
-      if (previous != nullptr && y % scale != 0) {
-        // A picture line shown again below itself.
-        std::memcpy(out, previous, static_cast<std::size_t>(area.width()) * sizeof(QRgb));
+      QRgb* out = Row(y) + area.left();
+      if (previous != nullptr && (y - at.y()) % scale != 0) {
+        std::memcpy(out, previous, rowBytes);  // an image line shown again below itself
         continue;
       }
-      const auto* in = reinterpret_cast<const QRgb*>(picture.constBits() + (y / scale - at.y()) * fromStride);
+      const auto* in = reinterpret_cast<const QRgb*>(image.constBits() + (y - at.y()) / scale * fromStride);
       if (scale == 1) {
-        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x - at.x()] | 0xFF000000u;
+        in += area.left() - at.x();
+        for (int i = 0; i < area.width(); ++i) out[i] = in[i] | 0xFF000000u;
       } else {
-        for (int x = area.left(), i = 0; x <= area.right(); ++x, ++i) out[i] = in[x / scale - at.x()] | 0xFF000000u;
+        // Runs of `scale` device pixels per image pixel; the first run may be cut by the area.
+        int from = (area.left() - at.x()) / scale;
+        int run = scale - (area.left() - at.x()) % scale;
+        for (int i = 0; i < area.width(); ++from, run = scale) {
+          const QRgb pixel = in[from] | 0xFF000000u;
+          for (const int end = std::min(area.width(), i + run); i < end; ++i) out[i] = pixel;
+        }
       }
       previous = out;
     }
   }
 
+  /// Black in `rect` (in device pixels).
+  void Fill(const QRect& rect) const {
+    const QRect area = rect & m_bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) std::fill_n(Row(y) + area.left(), area.width(), 0xFF000000u);
+  }
+
 private:
-  BackingStorePixels(uchar* bits, qsizetype stride, QRect bounds, QPoint offset)
-      : m_bits(bits), m_stride(stride), m_bounds(bounds), m_offset(offset) {}
+  BackingStorePixels(uchar* bits, qsizetype stride, QRect bounds) : m_bits(bits), m_stride(stride), m_bounds(bounds) {}
+
+  QRgb* Row(int y) const { return reinterpret_cast<QRgb*>(m_bits + y * m_stride); }
 
   uchar* m_bits;
   qsizetype m_stride;
-  QRect m_bounds;  // the backing store, in arena pixels
-  QPoint m_offset;  // of the arena in the backing store
+  QRect m_bounds;  // the backing store, in device pixels
 };
+
+// The parts of `rect` outside `inner`: up to four bands.
+std::array<QRect, 4> Outside(const QRect& rect, const QRect& inner) {
+  const QRect in = rect & inner;
+  if (in.isEmpty()) return {rect, QRect(), QRect(), QRect()};
+  return {QRect(QPoint(rect.left(), rect.top()), QPoint(rect.right(), in.top() - 1)),
+          QRect(QPoint(rect.left(), in.bottom() + 1), QPoint(rect.right(), rect.bottom())),
+          QRect(QPoint(rect.left(), in.top()), QPoint(in.left() - 1, in.bottom())),
+          QRect(QPoint(in.right() + 1, in.top()), QPoint(rect.right(), in.bottom()))};
+}
+
+bool SameGeometry(const ArenaGeometry& a, const ArenaGeometry& b) {
+  return a.ratio == b.ratio && a.origin == b.origin && a.device == b.device && a.picture == b.picture;
+}
 
 }  // namespace
 
@@ -104,12 +137,27 @@ Arena::Arena(QWidget* parent) : QWidget(parent) {
   connect(&m_repaintTimer, &QTimer::timeout, this, &Arena::FlushRepaint);
 }
 
+void Arena::SetFit(ArenaFit fit) {
+  if (fit == m_fit) return;
+  m_fit = fit;
+  m_painted.reset();
+  update();
+}
+
+ArenaGeometry Arena::CurrentGeometry() const {
+  const QPoint offset = mapTo(window(), QPoint(0, 0));
+  // What the last paint onto the window found, while the arena stands where it stood: the ratio the
+  // backing store really paints at.
+  if (m_painted && m_paintedSize == size() && m_paintedOffset == offset) return *m_painted;
+  const qreal ratio = devicePixelRatioF();
+  return ArenaGeometryFor(QPointF(offset) * ratio, size(), ratio, m_fit);
+}
+
 QRegion Arena::ArenaRegionOf(const QRegion& pictureRegion) const {
-  const QSize picture(kArenaPixels, kArenaPixels);
-  if (size() == picture) return pictureRegion;
-  QRegion region;
-  for (const QRect& rect : pictureRegion) region += TargetRectOf(rect, picture, size());
-  return region;
+  const ArenaGeometry g = CurrentGeometry();
+  // The normal view at a ratio of 1: arena pixels are picture pixels.
+  if (g.ratio == 1.0 && g.Filled() && g.WholeFactor() == 1) return pictureRegion;
+  return LogicalRegionOfPicture(g, pictureRegion, size());
 }
 
 void Arena::Show(const QImage& picture, const QRegion& changed) {
@@ -127,17 +175,23 @@ void Arena::Show(const QImage& picture, const QRegion& changed) {
 }
 
 bool Arena::ShowShifted(const QImage& picture, const QImage& overlay, QPoint overlayAt, const PictureShift& shift) {
-  const int scale = width() / kArenaPixels;
-  const bool whole = scale >= 1 && size() == QSize(kArenaPixels, kArenaPixels) * scale && devicePixelRatioF() == 1.0;
-  // A screen that already shows all that was presented, at a zoom where a move of the picture is a
-  // move of the screen's pixels (150 % shows odd and even pixels at different widths).
-  if (!whole || m_ownRepaintPending || !m_waiting.isEmpty() || m_scaled.size() != size()) return false;
+  if ((m_allowedPaths & Scroll) == 0 || m_ownRepaintPending || !m_waiting.isEmpty()) return false;
+  // A screen that already shows all that was presented, where a move of the picture is a move of
+  // whole logical and device pixels (150 % shows odd and even pixels at different widths, and a
+  // ratio of 1.5 cannot move a logical pixel by a whole device pixel).
+  const ArenaGeometry g = CurrentGeometry();
+  QPoint by;
+  QRect area;
+  if (!m_painted || !SameGeometry(*m_painted, g) || !ShiftIsWholeLogicalPixels(g, shift.area, shift.by, &by, &area)) {
+    return false;
+  }
   m_picture = &picture;
   m_overlay = &overlay;
   m_overlayAt = overlayAt;
   // The window system moves the pixels; the paint event it sends covers what the move brings in.
   m_ownRepaintPending = true;
-  scroll(shift.by.x() * scale, shift.by.y() * scale, QRect(shift.area.topLeft() * scale, shift.area.size() * scale));
+  ++m_scrolls;
+  scroll(by.x(), by.y(), area);
   // The step is already paced: its paint runs now instead of in a pass of the event loop of its own.
   QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
   return true;
@@ -165,47 +219,60 @@ void Arena::paintEvent(QPaintEvent* event) {
   m_ownRepaintPending = false;
   m_sinceLastPaint.start();
 
-  const qreal ratio = devicePixelRatioF();
-  const QSize pixels(static_cast<int>(std::lround(width() * ratio)), static_cast<int>(std::lround(height() * ratio)));
-  bool whole = false;
-  if (m_scaled.size() != pixels) {
-    m_scaled = QImage(pixels, QImage::Format_RGB32);
-    m_scaled.setDevicePixelRatio(ratio);
-    whole = true;
-  }
   QPainter painter(this);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
+  const QTransform& transform = painter.deviceTransform();
+  if (transform.type() > QTransform::TxScale || transform.m11() <= 0 || transform.m11() != transform.m22()) {
+    // A device without pixels to line up with (rotated, sheared): QPainter scales as it can.
+    m_lastPath = Plain;
+    painter.fillRect(rect(), Qt::black);
+    if (m_picture != nullptr) painter.drawImage(QRectF(rect()), Composed());
+    painter.end();
+    if (!requested) emit repaintedBySystem();
+    return;
+  }
+  const ArenaGeometry g = ArenaGeometryFor(QPointF(transform.dx(), transform.dy()), size(), transform.m11(), m_fit);
+  // The device pixels this paint may change: the engine's own clip.
+  QRegion clip = painter.paintEngine() != nullptr ? painter.paintEngine()->systemClip() : QRegion();
+  if (clip.isEmpty()) clip = transform.map(event->region());
+  clip &= g.device;
+  if (PaintsOntoWindow(painter, *this)) {
+    m_painted = g;
+    m_paintedSize = size();
+    m_paintedOffset = mapTo(window(), QPoint(0, 0));
+  }
+  const std::optional<BackingStorePixels> direct = BackingStorePixels::Of(painter, *this);
+  const int k = g.WholeFactor();
+
   if (m_picture == nullptr) {
-    painter.fillRect(event->rect(), Qt::black);
-  } else if (whole || ratio != 1.0) {
-    ScaleNearest(Composed(), m_scaled);
-    DrawInStrips(painter, m_scaled, m_scaled.rect());
+    m_lastPath = Plain;
+    painter.fillRect(rect(), Qt::black);
+  } else if ((m_allowedPaths & DirectScaled) != 0 && direct && k > 0) {
+    // Each picture pixel a square of k x k device pixels, written from the picture itself; the
+    // picture shown over it is written after it.
+    m_lastPath = DirectScaled;
+    const QRect picture = g.picture.translated(g.device.topLeft());
+    for (const QRect& rect : clip) {
+      for (const QRect& margin : Outside(rect, picture)) direct->Fill(margin);
+      direct->Copy(*m_picture, rect, picture.topLeft(), k);
+      if (m_overlay != nullptr) direct->Copy(*m_overlay, rect, picture.topLeft() + m_overlayAt * k, k);
+    }
   } else {
-    // Only the parts asked for: usually the few cells that changed, or what a step of the pause
-    // picture uncovers. The normal view and 200 % are whole multiples of the picture, whose pixels
-    // go to the screen as they are, or doubled; a picture shown over it is copied after it.
-    const int scale = pixels.width() / m_picture->width();
-    const bool multiple = scale >= 1 && pixels == m_picture->size() * scale;
-    const std::optional<BackingStorePixels> direct = BackingStorePixels::Of(painter, *this);
-    if (multiple && direct) {
-      for (const QRect& rect : event->region()) {
-        direct->Copy(*m_picture, rect, scale);
-        if (m_overlay != nullptr) direct->Copy(*m_overlay, rect, scale, m_overlayAt);
-      }
+    // The picture scaled into the arena's device pixels where this paint needs them, then drawn.
+    if (m_scaled.size() != g.device.size()) m_scaled = QImage(g.device.size(), QImage::Format_RGB32);
+    const QImage& picture = Composed();
+    for (const QRect& rect : clip) ScaleNearestRect(picture, m_scaled, rect.translated(-g.device.topLeft()), g.picture);
+    if ((m_allowedPaths & Direct) != 0 && direct) {
+      m_lastPath = Direct;
+      for (const QRect& rect : clip) direct->Copy(m_scaled, rect, g.device.topLeft(), 1);
+    } else if ((m_allowedPaths & Strips) != 0 && transform.type() <= QTransform::TxTranslate) {
+      m_lastPath = Strips;
+      m_scaled.setDevicePixelRatio(1);
+      for (const QRect& rect : clip) DrawInStrips(painter, m_scaled, rect.translated(-g.device.topLeft()));
     } else {
-      const QImage& picture = Composed();
-      for (const QRect& rect : event->region()) {
-        if (multiple && scale == 1) {
-          DrawInStrips(painter, picture, rect);
-        } else {
-          ScaleNearestRect(picture, m_scaled, rect);
-          if (direct) {
-            direct->Copy(m_scaled, rect, 1);
-          } else {
-            DrawInStrips(painter, m_scaled, rect);
-          }
-        }
-      }
+      m_lastPath = Plain;
+      m_scaled.setDevicePixelRatio(g.ratio);
+      painter.drawImage(QPointF(0, 0), m_scaled);
     }
   }
   painter.end();

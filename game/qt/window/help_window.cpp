@@ -7,6 +7,8 @@
 #include <QTextBrowser>
 #include <QToolBar>
 
+#include "game/qt/dialogs/window_place.h"
+
 namespace gv {
 
 HelpWindow::HelpWindow(const QString& home, QWidget* parent) : QMainWindow(parent, Qt::Window), m_home(home) {
@@ -73,6 +75,7 @@ void HelpWindow::ShowPage(const QString& page) {
   } else {
     m_browser->setSource(url);
   }
+  if (!isVisible()) PlaceOnMainWindow(*this);
   show();
   raise();
   activateWindow();

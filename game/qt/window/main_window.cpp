@@ -1,8 +1,10 @@
 #include "game/qt/window/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,13 +12,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QStatusBar>
 #include <algorithm>
 #include <optional>
 
 #include "game/qt/window/help_window.h"
 #include "game/qt/window/arena.h"
-#include "game/qt/window/full_screen.h"
+#include "game/qt/drawing/arena_geometry.h"
 #include "game/qt/window/steering_keys.h"
 #include "game/qt/dialogs/name_entry_dialog.h"
 #include "game/world/rules/gobbler_moves.h"
@@ -112,8 +115,16 @@ void frmMain::createActions() {
   connect(m_view200, &QAction::triggered, this, [this] { SetViewSize(2); });
   m_fullScreen = make("fullScreen", "&Full Screen");
   m_fullScreen->setShortcut(Qt::Key_F11);
-  m_fullScreen->setCheckable(true);
   connect(m_fullScreen, &QAction::triggered, this, &frmMain::SetFullScreen);
+  // One mark among the four shows the size in use. The group draws them as one choice; each change
+  // of size sets the marks itself (MarkView), so triggering the marked item again (F11 in full
+  // screen) may clear it on the way.
+  auto* views = new QActionGroup(this);
+  views->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+  for (QAction* action : {m_view100, m_view150, m_view200, m_fullScreen}) {
+    action->setCheckable(true);
+    views->addAction(action);
+  }
 
   m_Game_Configuration = make("Game_Configuration", "&Game Configuration");
   connect(m_Game_Configuration, &QAction::triggered, this, &frmMain::Game_Configuration_Click);
@@ -185,14 +196,84 @@ void frmMain::createStatusBar() {
   bar->addWidget(m_scorePanel, 1);
 }
 
+QSize frmMain::WindowSizeFor(int mode) const {
+  // The arena's frame (the arena and the spare pixel) between the menu bar and the status bar.
+  const int s = kViewSizes[std::clamp(mode, 0, 2)] + 1;
+  return QSize(s, menuBar()->heightForWidth(s) + s + statusBar()->sizeHint().height());
+}
+
+QMargins frmMain::FrameMargins() const {
+  // Known once the window system has framed the window (no frame at all without a window manager);
+  // a full-screen window has none, and the last frame seen is what the window will have again.
+  if (!m_inFullScreen && !(windowState() & Qt::WindowFullScreen) && isVisible()) {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    m_frameMargins = QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                              frame.bottom() - inner.bottom());
+  }
+  return m_frameMargins;
+}
+
+QRect frmMain::AvailableArea() const {
+  const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  return shown != nullptr ? shown->availableGeometry() : QRect();
+}
+
+bool frmMain::ViewFits(int mode) const {
+  if (mode <= 0) return true;  // the smallest view is always there, even on a screen too small for it
+  const QRect area = AvailableArea();
+  if (area.isEmpty()) return true;
+  const QSize framed = WindowSizeFor(mode).grownBy(FrameMargins());
+  return framed.width() <= area.width() && framed.height() <= area.height();
+}
+
+int frmMain::LargestViewThatFits(int mode) const {
+  mode = std::clamp(mode, 0, 2);
+  while (!ViewFits(mode)) --mode;
+  return mode;
+}
+
+void frmMain::UpdateViewsOffered() {
+  if (m_updatingViews || m_view200 == nullptr) return;
+  m_updatingViews = true;
+  m_view150->setEnabled(ViewFits(1));
+  m_view200->setEnabled(ViewFits(2));
+  // A screen (or a frame) that no longer holds the view shown: the largest that fits instead.
+  if (!m_inFullScreen && LargestViewThatFits(m_viewMode) != m_viewMode) SetViewSize(m_viewMode);
+  m_updatingViews = false;
+}
+
+void frmMain::MarkView() {
+  m_view100->setChecked(!m_inFullScreen && m_viewMode == 0);
+  m_view150->setChecked(!m_inFullScreen && m_viewMode == 1);
+  m_view200->setChecked(!m_inFullScreen && m_viewMode == 2);
+  m_fullScreen->setChecked(m_inFullScreen);
+}
+
+void frmMain::KeepInsideAvailableArea() {
+  const QRect area = AvailableArea();
+  if (area.isEmpty() || !isVisible() || m_inFullScreen) return;
+  const QRect framed(pos(), size().grownBy(FrameMargins()));
+  QPoint to = framed.topLeft();
+  // Right and bottom first, so that a window larger than the area shows its top-left corner.
+  if (framed.right() > area.right()) to.setX(area.right() - framed.width() + 1);
+  if (framed.bottom() > area.bottom()) to.setY(area.bottom() - framed.height() + 1);
+  to.setX(std::max(to.x(), area.left()));
+  to.setY(std::max(to.y(), area.top()));
+  if (to != framed.topLeft()) move(to);
+}
+
 void frmMain::SetViewSize(int mode) {
-  m_viewMode = std::clamp(mode, 0, 2);
+  const bool leaving = m_inFullScreen || (windowState() & Qt::WindowFullScreen);
+  const int before = m_viewMode;
+  // A view that does not fit the screen is not offered: the largest that does is used instead.
+  m_viewMode = LargestViewThatFits(mode);
   // A view size is a window size: choosing one leaves full screen.
   // (The window system may report the last state change late, so our own flag decides.)
-  m_fullScreen->setChecked(false);
-  if (m_inFullScreen || (windowState() & Qt::WindowFullScreen)) showNormal();
   m_inFullScreen = false;
+  if (leaving) showNormal();
   const int s = kViewSizes[m_viewMode];
+  m_arena->SetFit(ArenaFit::Fill);
   m_arena->move(0, 0);
   m_arena->setFixedSize(s, s);
   m_arenaFrame->setFixedSize(s + 1, s + 1);
@@ -201,6 +282,16 @@ void frmMain::SetViewSize(int mode) {
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   if (layout() != nullptr) layout()->activate();
   setFixedSize(sizeHint().width(), sizeHint().height());
+  if (leaving && m_placeBeforeFullScreen && m_viewMode == before) {
+    // Back as it was before full screen, to the pixel, wherever the player had put it: the inner
+    // rectangle, which does not depend on the frame the window system has yet to give back.
+    setGeometry(*m_placeBeforeFullScreen);
+  } else {
+    if (leaving && m_placeBeforeFullScreen) setGeometry(QRect(m_placeBeforeFullScreen->topLeft(), size()));
+    // A window that grows stays wholly inside the screen's free area.
+    KeepInsideAvailableArea();
+  }
+  MarkView();
 }
 
 bool frmMain::IsFullScreen() const { return m_inFullScreen; }
@@ -211,12 +302,13 @@ void frmMain::SetFullScreen(bool on) {
     SetViewSize(m_viewMode);
     return;
   }
-  m_fullScreen->setChecked(true);
+  if (!m_inFullScreen) m_placeBeforeFullScreen = geometry();
   setMinimumSize(0, 0);
   setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   m_arenaFrame->setMinimumSize(0, 0);
   m_arenaFrame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   m_inFullScreen = true;
+  MarkView();
   showFullScreen();
   // Window managers fill the screen themselves; without one (a kiosk, a bare X server) nobody
   // would, so the window asks for the screen's rectangle too. With a manager this changes nothing.
@@ -226,11 +318,11 @@ void frmMain::SetFullScreen(bool on) {
 
 void frmMain::PlaceFullScreenArena() {
   if (!IsFullScreen()) return;
-  const QSize space = m_arenaFrame->size();
-  const int edge = FullScreenArenaEdge(space.width(), space.height());
-  m_arena->setFixedSize(edge, edge);
-  // Centred on the frame's black; a screen too small for even one arena keeps its top left.
-  m_arena->move(std::max(0, (space.width() - edge) / 2), std::max(0, (space.height() - edge) / 2));
+  // The arena takes the whole space; it shows the picture at the largest whole multiple of itself
+  // in device pixels that fits, centred on black.
+  m_arena->SetFit(ArenaFit::WholeMultiple);
+  m_arena->setFixedSize(m_arenaFrame->size());
+  m_arena->move(0, 0);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -301,6 +393,34 @@ void frmMain::closeEvent(QCloseEvent* event) {
 void frmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
   m_namePanel->setFixedWidth(MiddlePanelWidth(width()));
+  UpdateViewsOffered();
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // A move may bring the frame the window manager puts around the window, or another screen.
+  UpdateViewsOffered();
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  WatchScreen();
+  UpdateViewsOffered();
+}
+
+void frmMain::WatchScreen() {
+  QWindow* handle = windowHandle();
+  if (handle == nullptr) return;
+  if (!m_screenWatch) {
+    m_screenWatch = connect(handle, &QWindow::screenChanged, this, [this] {
+      WatchScreen();
+      UpdateViewsOffered();
+    });
+  }
+  disconnect(m_areaWatch);
+  if (QScreen* shown = handle->screen()) {
+    m_areaWatch = connect(shown, &QScreen::availableGeometryChanged, this, [this] { UpdateViewsOffered(); });
+  }
 }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {

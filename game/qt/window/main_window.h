@@ -5,9 +5,11 @@
 // Qt host.
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/qt/window/about_box.h"
@@ -51,8 +53,14 @@ public:
   Arena* arena() const { return m_arena; }
   const std::filesystem::path& programFolder() const { return m_programFolder; }
 
-  /// Sizes the arena to view mode 0, 1 or 2 and the window around it, leaving full screen.
+  /// Sizes the arena to view mode 0, 1 or 2 and the window around it, leaving full screen. A view
+  /// that does not fit the screen's available area gives the largest one that does; the window is
+  /// kept inside that area.
   void SetViewSize(int mode);
+  /// The view shown (0, 1 or 2; in full screen, the one it returns to).
+  int viewMode() const { return m_viewMode; }
+  /// Whether view `mode`'s window, with its frame, fits the screen's available area (view 0 always).
+  bool ViewFits(int mode) const;
   /// Full screen on: the arena magnified by a whole factor, centred on black, with the menu bar and
   /// the status bar. Off: the window at the view size chosen before.
   void SetFullScreen(bool on);
@@ -82,6 +90,8 @@ public:
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -100,6 +110,20 @@ private:
   void WatchReplay_Click();
   void Arena_KeyDown(int qtKey, Qt::KeyboardModifiers modifiers);
   void PlaceFullScreenArena();
+  /// The window's size at view `mode`, without the frame the window system puts around it.
+  QSize WindowSizeFor(int mode) const;
+  /// The frame around the window, as the window system last reported it outside full screen.
+  QMargins FrameMargins() const;
+  QRect AvailableArea() const;
+  int LargestViewThatFits(int mode) const;
+  /// Enables the views that fit the screen, and leaves one that no longer does.
+  void UpdateViewsOffered();
+  /// One check mark among the views and full screen: the one shown.
+  void MarkView();
+  /// Moves the window (with its frame) wholly inside the screen's available area, where it can.
+  void KeepInsideAvailableArea();
+  /// Follows the screen the window is on, and that screen's available area.
+  void WatchScreen();
   /// The player pauses (Pause, Game Configuration, About): the playing effects stop as well.
   void PauseByPlayer();
   void ShowHelpPage(const std::filesystem::path& page);
@@ -129,6 +153,11 @@ private:
   QAction* m_fullScreen = nullptr;
   int m_viewMode = 0;
   bool m_inFullScreen = false;
+  bool m_updatingViews = false;
+  std::optional<QRect> m_placeBeforeFullScreen;  // the window's inner rectangle
+  mutable QMargins m_frameMargins;                // as last seen outside full screen
+  QMetaObject::Connection m_screenWatch;
+  QMetaObject::Connection m_areaWatch;
   QAction* m_Game_Configuration = nullptr;
   QAction* m_Content = nullptr;
   QAction* m_HelponHelp = nullptr;

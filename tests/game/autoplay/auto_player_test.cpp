@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <utility>
 
 #include "game/autoplay/headless_game.h"
 #include "game/world/flow/tick.h"
@@ -235,6 +237,185 @@ TEST(AutoPlayerTest, ClearsAMazeWithoutGhostsAndNeverWalksIntoOne) {
     EXPECT_EQ(a.livesLost, b.livesLost);
     EXPECT_EQ(a.ticks, b.ticks);
     EXPECT_EQ(a.ticksFirstLife, b.ticksFirstLife);
+  }
+}
+
+// A cross: a corridor along row 3 and two short arms up and down from its middle, (9, 3).
+const Maze kCross = {
+    "###################",
+    "######### #########",
+    "######### #########",
+    "#                 #",
+    "######### #########",
+    "######### #########",
+};
+
+// The Gobbler on the middle of the cross, running right, about to step.
+World CrossWorld(std::uint32_t seed = 1) {
+  World world = MazeWorld(kCross, seed);
+  world.gobbler.x = 9;
+  world.gobbler.y = 3;
+  world.gobbler.dirX = 1;
+  world.gobbler.dirY = 0;
+  world.gobbler.stepCounter = world.gobbler.currentDelay;
+  return world;
+}
+
+TEST(AutoPlayerTest, PlansOnTheGhostsAsItSawThemItsReactionTimeAgo) {
+  // Far round the ring the ghost leaves time for the pocket; at (12, 4) it would shut the Gobbler in.
+  const MazeGraph graph(testing::BoardFromMaze(kRingWithPocket));
+  struct Case {
+    int reactionTicks;
+    int ticksSinceTheGhostCame;  // views taken since the ghost stood at (12, 4)
+    Direction expected;
+  };
+  const Case cases[] = {
+      {0, 0, Direction::Left},  // sees at once
+      {1, 1, Direction::Down},  // a tick late it still sees the ghost far away
+      {1, 2, Direction::Left},
+      {5, 5, Direction::Down},
+      {5, 6, Direction::Left},
+      {5, 0, Direction::Down},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "reaction " << c.reactionTicks << ", " << c.ticksSinceTheGhostCame << " ticks");
+    World world = MazeWorld(kRingWithPocket);
+    PutFood(world, 1, 1);
+    PlaceGhost(world, 1, 17, 1);
+    PlayerStyle style;
+    style.reactionTicks = c.reactionTicks;
+    AutoPlayer player(graph, style);
+    for (int t = 0; t < 10; ++t) player.BeforeTick(world);
+    PlaceGhost(world, 1, 12, 4);
+    for (int t = 0; t < c.ticksSinceTheGhostCame; ++t) player.BeforeTick(world);
+    EXPECT_EQ(player.Choose(world), c.expected);
+    // A new life starts with the world as it is.
+    player.NewLife();
+    EXPECT_EQ(player.Choose(world), Direction::Left);
+  }
+}
+
+TEST(AutoPlayerTest, AGhostItSawSickIsHealthyToItOnceItsShieldIsOver) {
+  const MazeGraph graph(testing::BoardFromMaze(kRingWithPocket));
+  World world = MazeWorld(kRingWithPocket);
+  PutFood(world, 1, 1);
+  PlaceGhost(world, 1, 12, 4, true);
+  world.gobbler.shieldTimeLeft = 30;
+  PlayerStyle style;
+  style.reactionTicks = 20;
+  AutoPlayer player(graph, style);
+  for (int t = 0; t < 5; ++t) player.BeforeTick(world);
+  // The shield ran out a moment ago: the ghost it saw sick beside the pocket is a threat again.
+  world.gobbler.shieldTimeLeft = 0;
+  PlaceGhost(world, 1, 12, 4, false);
+  EXPECT_EQ(player.Choose(world), Direction::Left);
+}
+
+TEST(AutoPlayerTest, AGhostBeyondItsForesightIsNotSeenComing) {
+  // Six steps from the pocket's mouth the ghost would close it before the Gobbler is out again.
+  const MazeGraph graph(testing::BoardFromMaze(kRingWithPocket));
+  struct Case {
+    int foresightSteps;
+    Direction expected;
+  };
+  for (const Case c : {Case{0, Direction::Left}, Case{12, Direction::Left}, Case{2, Direction::Down}}) {
+    SCOPED_TRACE(::testing::Message() << "foresight " << c.foresightSteps);
+    World world = MazeWorld(kRingWithPocket);
+    PutFood(world, 1, 1);
+    PlaceGhost(world, 1, 15, 4);
+    PlayerStyle style;
+    style.foresightSteps = c.foresightSteps;
+    AutoPlayer player(graph, style);
+    EXPECT_EQ(player.Choose(world), c.expected);
+  }
+}
+
+TEST(AutoPlayerTest, TakesAShareOfItsQuarterTurnsLateOrWrongFromAStreamOfItsOwn) {
+  // From the middle of the cross, running right: the pellet decides the step it wants.
+  const MazeGraph graph(testing::BoardFromMaze(kCross));
+  struct Case {
+    const char* what;
+    int pelletX, pelletY;
+    double mistakes;
+    // Presses out of 400 games, one seed each: up, down, left, right (none outside these bounds).
+    std::array<std::pair<int, int>, 4> bounds;
+  };
+  const Case cases[] = {
+      {"a quarter turn, never mistaken", 9, 5, 0.0, {{{0, 0}, {400, 400}, {0, 0}, {0, 0}}}},
+      // Half are mistaken: late (held course, right) or wrong (up or right, never back).
+      {"a quarter turn, half mistaken", 9, 5, 0.5, {{{20, 90}, {150, 250}, {0, 0}, {110, 190}}}},
+      {"a quarter turn, always mistaken", 9, 5, 1.0, {{{60, 140}, {0, 0}, {0, 0}, {260, 340}}}},
+      {"straight on is never mistaken", 12, 3, 1.0, {{{0, 0}, {0, 0}, {0, 0}, {400, 400}}}},
+      {"turning back is never mistaken", 6, 3, 1.0, {{{0, 0}, {0, 0}, {400, 400}, {0, 0}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<int, 4> presses{};
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+      World world = CrossWorld(seed);
+      PutFood(world, c.pelletX, c.pelletY);
+      const World before = world;
+      PlayerStyle style;
+      style.mistakes = c.mistakes;
+      AutoPlayer player(graph, style, seed);
+      player.BeforeTick(world);
+      ASSERT_NE(world.gobbler.queuedDirection, Direction::None);
+      ++presses[static_cast<std::size_t>(world.gobbler.queuedDirection) - 1];
+      ASSERT_TRUE(world.random == before.random) << "the player drew from the world's generator";
+    }
+    for (std::size_t d = 0; d < 4; ++d) {
+      EXPECT_GE(presses[d], c.bounds[d].first) << "direction " << d + 1;
+      EXPECT_LE(presses[d], c.bounds[d].second) << "direction " << d + 1;
+    }
+  }
+}
+
+TEST(AutoPlayerTest, ItsMistakesFollowItsSeed) {
+  // Ticks of a whole game on the cross: the same seed plays the same game, another seed another.
+  const LevelRecord level = testing::LevelFromMaze({
+      "###################",
+      "#........#........#",
+      "#.##.###.#.###.##.#",
+      "#........G........#",
+      "#.##.#.#####.#.##.#",
+      "#....#...#...#....#",
+      "###################",
+  });
+  World start;
+  ASSERT_TRUE(StartGame(start, level, PlaySettings{}, 1));
+  const MazeGraph graph(start.board);
+  PlayerStyle style;
+  style.mistakes = 0.5;
+  const GameResult a = PlayGame(level, graph, PlaySettings{}, 3, 100000, style);
+  const GameResult b = PlayGame(level, graph, PlaySettings{}, 3, 100000, style);
+  EXPECT_TRUE(a.cleared);
+  EXPECT_EQ(a.ticks, b.ticks);
+  bool differs = false;
+  for (std::uint32_t seed = 4; seed < 12 && !differs; ++seed) {
+    differs = PlayGame(level, graph, PlaySettings{}, seed, 100000, style).ticks != a.ticks;
+  }
+  EXPECT_TRUE(differs) << "the mistakes do not depend on the seed";
+}
+
+TEST(AutoPlayerTest, AGreedyPlayerRunsForTheFruitWhileItShows) {
+  // A pellet three steps ahead, a berry two steps up the arm.
+  const MazeGraph graph(testing::BoardFromMaze(kCross));
+  struct Case {
+    double greed;
+    int showsFor;  // ticks the berry has left
+    Direction expected;
+  };
+  for (const Case c : {Case{0.0, 1000, Direction::Right}, Case{1.0, 1000, Direction::Up}, Case{0.5, 1000, Direction::Up},
+                       Case{1.0, 1, Direction::Right}}) {
+    SCOPED_TRACE(::testing::Message() << "greed " << c.greed << ", shows for " << c.showsFor);
+    World world = CrossWorld();
+    PutFood(world, 12, 3);
+    world.item(static_cast<int>(ItemKind::Berry)) = ItemState{
+        .amountLeft = 0, .appearAfter = 0, .ticks = 0, .vanishAfter = static_cast<std::int16_t>(c.showsFor), .x = 9, .y = 1, .visible = true};
+    PlayerStyle style;
+    style.greed = c.greed;
+    AutoPlayer player(graph, style);
+    EXPECT_EQ(player.Choose(world), c.expected);
   }
 }
 

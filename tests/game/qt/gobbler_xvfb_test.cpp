@@ -1,12 +1,18 @@
 // The real Gobbler in an X server: a player's whole game, from the title to the hall of fame, on a
-// level where the ghost soon catches the Gobbler after it has eaten one pellet; and the pause
-// screen at the three view sizes.
+// level where the ghost soon catches the Gobbler after it has eaten one pellet; the pause screen at
+// the three view sizes; full screen; the arena at twice the density; and both programs' window
+// icons.
 #include <QImage>
+#include <QMargins>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iostream>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <optional>
+#include <string_view>
 
 #include "tests/support/level_fixtures.h"
 #include "tests/support/x_session.h"
@@ -193,6 +199,206 @@ TEST(GobblerUnderXvfb, FullScreenMagnifiesTheArenaInTheMiddleAndEscapeReturns) {
 
   const QImage window = QImage(Path(shots / "window.png")).convertToFormat(QImage::Format_RGB32);
   EXPECT_TRUE(ArenaOrigin(window, title).has_value()) << "Escape did not bring back the normal view; see " << shots;
+}
+
+// Where the arena's top-left corner lies in a screenshot that shows the title magnified `k` times.
+std::optional<QPoint> MagnifiedArenaOrigin(const QImage& shot, const QImage& title, int k) {
+  for (int y = 0; y + 418 * k <= shot.height(); ++y) {
+    for (int x = 0; x <= std::min(8 * k, shot.width() - 418 * k); ++x) {
+      bool same = true;
+      for (int j = 0; j < 418 && same; j += 19) {
+        for (int i = 0; i < 418 && same; i += 17) {
+          same = shot.pixel(x + k * i, y + k * j) == title.pixel(i, j) &&
+                 shot.pixel(x + k * i + k - 1, y + k * j + k - 1) == title.pixel(i, j);
+        }
+      }
+      if (same) return QPoint(x, y);
+    }
+  }
+  return std::nullopt;
+}
+
+// The real game at QT_SCALE_FACTOR=2 shows what it shows at 1, every pixel a square of 2 x 2
+// device pixels: the title, and the board of a life's start (the pause picture drifting over it
+// aside), every cell there, no band left black.
+TEST(GobblerUnderXvfb, AtTwiceTheDensityTheArenaShowsTheSamePictureMagnified) {
+  if (const std::string tool = Missing(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
+  TempFolder folder;
+  const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
+  const std::string shots = std::string(GV_XVFB_SHOTS) + "/density";
+  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/1", {"1"}), 0) << "see " << shots << "/1/driver.log";
+  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/2", {"2"}), 0) << "see " << shots << "/2/driver.log";
+
+  const QImage title = QImage(QString::fromStdString((folder.path() / "gobbler" / "image" / "title.bmp").string()))
+                           .convertToFormat(QImage::Format_RGB32);
+  const auto load = [&shots](const char* name) {
+    return QImage(QString::fromStdString(shots + "/" + name + ".png")).convertToFormat(QImage::Format_RGB32);
+  };
+  const std::optional<QPoint> at1 = ArenaOrigin(load("1/title"), title);
+  ASSERT_TRUE(at1.has_value()) << "no title in " << shots << "/1/title.png";
+  const std::optional<QPoint> at2 = MagnifiedArenaOrigin(load("2/title"), title, 2);
+  ASSERT_TRUE(at2.has_value()) << "no title at twice its size in " << shots << "/2/title.png";
+
+  // The pause picture starts at (110, 180) and drifts 50 pixels a second down and right; it stays
+  // inside this box for the first two seconds.
+  const QRect pausePath(110, 180, 200 + 100, 60 + 100);
+  for (const char* screen : {"title", "paused"}) {
+    const QImage one = load((std::string("1/") + screen).c_str());
+    const QImage two = load((std::string("2/") + screen).c_str());
+    ASSERT_GE(one.width(), at1->x() + 418) << screen;
+    ASSERT_GE(two.width(), at2->x() + 836) << screen;
+    ASSERT_GE(two.height(), at2->y() + 836) << screen;
+    int differing = 0;
+    std::optional<QPoint> first;
+    for (int j = 0; j < 418; ++j) {
+      for (int i = 0; i < 418; ++i) {
+        if (std::string_view(screen) == "paused" && pausePath.contains(i, j)) continue;
+        const QRgb want = one.pixel(*at1 + QPoint(i, j));
+        for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+          if (two.pixel(*at2 + QPoint(2 * i, 2 * j) + d) == want) continue;
+          if (differing++ == 0) first = QPoint(i, j);
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0) << screen << ": device pixels unlike the picture at 1, first at picture pixel "
+                            << (first ? first->x() : -1) << "," << (first ? first->y() : -1) << "; see " << shots;
+  }
+}
+
+// One line of small_screen.sh's record: the window's inner rectangle and its frame.
+struct WindowPlace {
+  QRect inner;
+  QMargins frame;  // left, top, right, bottom
+  QRect Framed() const { return inner.marginsAdded(frame); }
+};
+
+std::map<std::string, WindowPlace> ReadPlaces(const fs::path& file) {
+  std::map<std::string, WindowPlace> places;
+  std::istringstream lines(std::string([&] {
+    const std::vector<std::uint8_t> bytes = gv::testing::ReadBytes(file);
+    return std::string(bytes.begin(), bytes.end());
+  }()));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string step;
+    int x = 0, y = 0, w = 0, h = 0, left = 0, right = 0, top = 0, bottom = 0;
+    if (fields >> step >> x >> y >> w >> h >> left >> right >> top >> bottom) {
+      places[step] = WindowPlace{QRect(x, y, w, h), QMargins(left, top, right, bottom)};
+    }
+  }
+  return places;
+}
+
+// On a 1024 x 768 screen, with a window manager and without: F7 (836 pixels of arena and more) is
+// ignored, F6 keeps the window and its frame on the screen, full screen gives the window back
+// where the player had put it, and a window moved low and right comes back onto the screen when
+// it grows.
+TEST(GobblerUnderXvfb, OnA1024By768ScreenTheWindowStaysOnTheScreen) {
+  if (const std::string tool = gv::testing::MissingXTool({"xdotool", "import", "xwininfo", "xprop"}); !tool.empty())
+    GTEST_SKIP() << "needs " << tool;
+  const QRect screen(0, 0, 1024, 768);
+  for (const char* manager : {"none", "wm"}) {
+    SCOPED_TRACE(manager);
+    if (std::string_view(manager) == "wm" && !gv::testing::HaveTool("openbox")) {
+      std::cout << "openbox is not installed: only without a window manager\n";
+      continue;
+    }
+    TempFolder folder;
+    const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
+    const std::string shots = std::string(GV_XVFB_SHOTS) + "/small-screen-" + manager;
+    fs::create_directories(shots);
+    const int status = gv::testing::RunInXServer(
+        {"bash", std::string(GV_SOURCE_DIR) + "/tests/game/qt/small_screen.sh", program.string(), shots, manager},
+        {.output = fs::path(shots) / "driver.log", .screen = "1024x768x24"});
+    ASSERT_EQ(status, 0) << "see " << shots << "/driver.log";
+    std::map<std::string, WindowPlace> at = ReadPlaces(fs::path(shots) / "geometry.txt");
+    for (const char* step : {"start", "F7", "F6", "moved", "full-screen", "back", "low-right", "F6-low-right"}) {
+      ASSERT_EQ(at.count(step), 1u) << step << "; see " << shots << "/geometry.txt";
+    }
+    const auto onScreen = [&](const char* step) {
+      EXPECT_TRUE(screen.contains(at[step].Framed())) << step << ": " << at[step].Framed().x() << "," << at[step].Framed().y()
+                                                      << " " << at[step].Framed().width() << "x" << at[step].Framed().height();
+    };
+    EXPECT_EQ(at["start"].inner.width(), 419);
+    EXPECT_EQ(at["F7"].inner, at["start"].inner) << "F7 must change nothing on this screen";
+    EXPECT_EQ(at["F6"].inner.width(), 628);
+    onScreen("start");
+    onScreen("F6");
+    EXPECT_EQ(at["full-screen"].inner, screen);
+    EXPECT_EQ(at["back"].inner, at["moved"].inner) << "full screen must give the window back where it was";
+    EXPECT_EQ(at["back"].frame, at["moved"].frame);
+    EXPECT_EQ(at["low-right"].inner.width(), 419);
+    onScreen("F6-low-right");
+    if (std::string_view(manager) == "wm") {
+      EXPECT_GT(at["F6"].frame.top(), 0) << "openbox gave the window no title bar";
+    }
+  }
+}
+
+// The icons a window gives the window manager (_NET_WM_ICON, as xprop prints it): size by size.
+std::map<int, QImage> WindowIcons(const std::string& xprop) {
+  std::map<int, QImage> icons;
+  const std::size_t equals = xprop.find('=');
+  if (equals == std::string::npos) return icons;
+  std::vector<std::uint32_t> values;
+  std::istringstream numbers(xprop.substr(equals + 1));
+  for (std::string number; std::getline(numbers, number, ',');) values.push_back(static_cast<std::uint32_t>(std::stoul(number)));
+  for (std::size_t i = 0; i + 2 <= values.size();) {
+    const int width = static_cast<int>(values[i]);
+    const int height = static_cast<int>(values[i + 1]);
+    i += 2;
+    if (width <= 0 || height <= 0 || i + static_cast<std::size_t>(width) * height > values.size()) break;
+    QImage icon(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) icon.setPixel(x, y, values[i++]);
+    }
+    icons[width] = icon;
+  }
+  return icons;
+}
+
+// Both programs' windows carry the icon of their menu entries, at the entries' sizes; pixels as
+// drawn there, give or take the rounding of premultiplied alpha.
+TEST(ProgramsUnderXvfb, EachWindowCarriesTheIconOfItsMenuEntry) {
+  if (const std::string tool = gv::testing::MissingXTool({"xdotool", "xprop"}); !tool.empty()) GTEST_SKIP() << "needs " << tool;
+  const struct {
+    const char* program;
+    const char* binary;
+    const char* title;
+    const char* id;
+  } programs[] = {{"Gobbler", GV_GOBBLER_BINARY, "^Gobbler Vortex$", "org.gobblervortex.gobbler"},
+                  {"Mapsmith", GV_MAPSMITH_BINARY, "Mapsmith", "org.gobblervortex.mapsmith"}};
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    TempFolder folder;
+    LayOutProgram(folder, StopAtTheWallLevel());
+    const fs::path program = folder.path() / p.program;
+    fs::copy_file(p.binary, program, fs::copy_options::overwrite_existing);
+    const std::string shots = std::string(GV_XVFB_SHOTS) + "/icon-" + p.program;
+    ASSERT_EQ(RunSession("window_icon.sh", program, shots, {p.title}), 0) << "see " << shots;
+    const std::vector<std::uint8_t> text = gv::testing::ReadBytes(fs::path(shots) / "icon.txt");
+    const std::map<int, QImage> icons = WindowIcons(std::string(text.begin(), text.end()));
+    std::vector<int> sizes;
+    for (const auto& [size, icon] : icons) sizes.push_back(size);
+    // Qt hands X the sizes up to 128 and leaves 256 out.
+    EXPECT_EQ(sizes, (std::vector<int>{16, 22, 24, 32, 48, 64, 128})) << "see " << shots << "/icon.txt";
+    for (const auto& [size, icon] : icons) {
+      const QString file = QStringLiteral("%1/%2x%2/apps/%3.png").arg(QStringLiteral(GV_ICON_DIR)).arg(size).arg(QString::fromLatin1(p.id));
+      const QImage entry = QImage(file).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      ASSERT_EQ(entry.size(), QSize(size, size)) << file.toStdString();
+      const QImage shown = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+      int unlike = 0;
+      for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+          const QRgb a = shown.pixel(x, y);
+          const QRgb b = entry.pixel(x, y);
+          const auto near = [](int u, int v) { return std::abs(u - v) <= 2; };
+          unlike += !(near(qAlpha(a), qAlpha(b)) && near(qRed(a), qRed(b)) && near(qGreen(a), qGreen(b)) && near(qBlue(a), qBlue(b)));
+        }
+      }
+      EXPECT_EQ(unlike, 0) << "pixels unlike " << file.toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -34,6 +34,42 @@ TEST(AutoplayOptionsTest, ReadsEveryOption) {
   EXPECT_TRUE(ParseCommandLine({"--help"}).line.help);
 }
 
+TEST(AutoplayOptionsTest, PlaysTheProfilesItIsGivenInTheirOrderOrEveryOne) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> players;
+  };
+  const Case cases[] = {
+      {{"level.dat"}, {"beginner", "casual", "expert"}},
+      {{"level.dat", "--profile", "expert"}, {"expert"}},
+      {{"level.dat", "--profile=casual"}, {"casual"}},
+      {{"--profile", "expert", "level.dat", "--profile", "beginner"}, {"expert", "beginner"}},
+      {{"level.dat", "--profile", "casual", "--profile", "casual"}, {"casual"}},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine p = ParseCommandLine(c.args);
+    ASSERT_EQ(p.error, "");
+    std::vector<std::string> players;
+    for (const PlayerProfile* profile : ProfilesToPlay(p.line)) players.emplace_back(profile->name);
+    EXPECT_EQ(players, c.players);
+  }
+  // The help names every player with what it stands for, in lines a terminal shows whole.
+  std::string usage = UsageText();
+  for (const PlayerProfile& profile : PlayerProfiles()) EXPECT_NE(usage.find(std::string(profile.name) + ": "), std::string::npos);
+  std::size_t from = 0;
+  for (std::size_t nl; (nl = usage.find('\n', from)) != std::string::npos; from = nl + 1) {
+    if (usage.compare(from, 6, "usage:") != 0) {
+      EXPECT_LE(nl - from, 100u) << usage.substr(from, nl - from);
+    }
+  }
+  std::string joined;  // the descriptions again, without the line breaks
+  for (char c : usage) joined += c == '\n' ? ' ' : c;
+  for (std::size_t i; (i = joined.find("  ")) != std::string::npos;) joined.erase(i, 1);
+  for (const PlayerProfile& profile : PlayerProfiles()) {
+    EXPECT_NE(joined.find(std::string(profile.name) + ": " + std::string(profile.standsFor)), std::string::npos) << joined;
+  }
+}
+
 TEST(AutoplayOptionsTest, SaysWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -52,6 +88,8 @@ TEST(AutoplayOptionsTest, SaysWhatIsWrong) {
       {{"a.dat", "--levels", "5-3"}, "--levels takes A-B"},
       {{"a.dat", "--levels", "0-3"}, "--levels takes A-B"},
       {{"a.dat", "--levels", "two"}, "--levels takes A-B"},
+      {{"a.dat", "--profile", "pro"}, "--profile takes one of beginner, casual, expert, not \"pro\""},
+      {{"a.dat", "--profile"}, "--profile needs a value"},
   };
   for (const Case& c : cases) {
     const ParsedCommandLine p = ParseCommandLine(c.args);
@@ -81,8 +119,10 @@ TEST(AutoplayOptionsTest, PrintsOneRowPerLevel) {
   alone.firstContactSeconds.reset();
   alone.unfinished = 0;
 
-  const std::string table = FiguresTable(line, {level, level, level}, {played, unplayable, alone});
-  EXPECT_NE(table.find("Levels 4-6, 10 games a level (seeds 1-10), lives 5, speed 0, aggressiveness 5\n"), std::string::npos) << table;
+  const std::string table = FiguresTable(line, *FindPlayerProfile("casual"), {level, level, level}, {played, unplayable, alone});
+  EXPECT_NE(table.find("Levels 4-6, 10 games a level (seeds 1-10), lives 5, speed 0, aggressiveness 5, player casual\n"),
+            std::string::npos)
+      << table;
   EXPECT_NE(table.find("| 4 | Pipe \\| Dream | 35 % | 90 % | 2.2 | 97 of 150 | 41.2 | 1.5 |\n"), std::string::npos) << table;
   EXPECT_NE(table.find("| 5 | Pipe \\| Dream | not playable"), std::string::npos) << table;
   EXPECT_NE(table.find("| 6 | Pipe \\| Dream | 35 % | 90 % | 2.2 | 97 of 150 | 41.2 | none |\n"), std::string::npos) << table;

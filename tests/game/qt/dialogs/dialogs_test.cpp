@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -160,7 +161,7 @@ TEST_F(ConfigFixture, PointsSliderRoundsTheSettingToHundreds) {
   EXPECT_EQ(world.settings.bonusLifePoints, 1200);
 }
 
-TEST_F(WindowFixture, AboutPausesAndClosesOnABackgroundClickOnly) {
+TEST_F(WindowFixture, AboutPausesAndClosesOnAClickAnywhereInsideIt) {
   Start();
   host->SetMenuState(MenuState::Playing);
   Action("About")->trigger();
@@ -193,12 +194,71 @@ TEST_F(WindowFixture, AboutPausesAndClosesOnABackgroundClickOnly) {
     EXPECT_EQ(shown.pixel(10, 10) | 0xFF000000u, qRgb(200, 200, 0));
   }
 
-  QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("picture1")), Qt::LeftButton);
-  QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("lblNotice")), Qt::LeftButton);
-  EXPECT_TRUE(about->isVisible()) << "clicks on pictures and texts do nothing";
-  QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(5, 330));
-  EXPECT_FALSE(about->isVisible());
+  // Its place is fixed: from the top-left corner of the screen, wherever the game is.
+  EXPECT_EQ(about->pos(), window->screen()->geometry().topLeft() + QPoint(156, 129));
+
+  // "Click anywhere inside the form to close the About box": on the background, a picture or a
+  // text alike; a press taken out of the box before its release is no click.
+  const struct {
+    const char* where;  // a child's name, or empty for the background
+    QPoint at;
+  } clicks[] = {{"", QPoint(5, 330)}, {"picture1", QPoint(16, 16)}, {"picture8", QPoint(1, 1)},
+                {"lblNotice", QPoint(20, 20)}, {"lblName", QPoint(70, 10)}, {"lblClose", QPoint(5, 5)}};
+  for (const auto& click : clicks) {
+    Action("About")->trigger();
+    ASSERT_TRUE(about->isVisible());
+    QWidget* target = *click.where != 0 ? about->findChild<QWidget*>(QString::fromLatin1(click.where)) : about;
+    ASSERT_NE(target, nullptr) << click.where;
+    QTest::mousePress(target, Qt::LeftButton, {}, click.at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(about, QPoint(-20, -20)));
+    EXPECT_TRUE(about->isVisible()) << "released outside, pressed on " << click.where;
+    QTest::mouseClick(target, Qt::LeftButton, {}, click.at);
+    EXPECT_FALSE(about->isVisible()) << "a click on " << (*click.where != 0 ? click.where : "the background");
+  }
+  EXPECT_FALSE(about->findChild<QLabel*>(QStringLiteral("picture1"))->toolTip().isEmpty()) << "the pictures keep their tooltips";
   EXPECT_TRUE(host->IsPaused()) << "closing the box does not unpause";
+}
+
+// The windows the Parts give no place to open centred on the game's window, wherever it stands,
+// and inside the screen; each time they open.
+TEST_F(WindowFixture, DialogsAndToolWindowsOpenCentredOnTheGame) {
+  Start();
+  const auto centredOnTheGame = [this](QWidget& opened, const char* what) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened)) << what;
+    const QPoint offset = opened.frameGeometry().center() - window->frameGeometry().center();
+    EXPECT_LE(std::abs(offset.x()), 2) << what << " across";
+    EXPECT_LE(std::abs(offset.y()), 2) << what << " down";
+    EXPECT_TRUE(window->screen()->availableGeometry().contains(opened.frameGeometry())) << what;
+  };
+  for (const QPoint place : {QPoint(300, 200), QPoint(700, 500)}) {
+    window->move(place);
+    QTest::qWait(20);
+    world.session.nameEntryDone = false;
+    host->OpenNameEntry();
+    auto* entry = window->findChild<HScoreAsk*>();
+    ASSERT_NE(entry, nullptr);
+    centredOnTheGame(*entry, "the name entry");
+    entry->close();
+
+    Action("Game_Configuration")->trigger();
+    auto* config = window->findChild<frmGameConfig*>();
+    ASSERT_NE(config, nullptr);
+    centredOnTheGame(*config, "the configuration");
+    config->close();
+
+    Action("Content")->trigger();
+    auto* help = window->findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    centredOnTheGame(*help, "the help");
+    help->close();
+
+    window->ShowNotice(QStringLiteral("A notice."));
+    auto* notice = window->findChild<QMessageBox*>(QStringLiteral("Notice"));
+    ASSERT_NE(notice, nullptr);
+    centredOnTheGame(*notice, "a notice");
+    notice->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(WindowFixture, NameEntryStoresTheTextOnEnterOrOnTheCloseBox) {

@@ -18,13 +18,35 @@ bool SamePixels(const QImage& a, const QImage& b) {
 
 TEST(ScreenScaler, FastPathsGiveThePlainMapping) {
   const QImage source = test::PatternBackground(5);
-  for (int edge : {418, 627, 836, 500, 419, 200}) {
-    QImage fast(edge, edge, QImage::Format_RGB32);
-    QImage plain(edge, edge, QImage::Format_RGB32);
+  // The views at ratios 1, 1.25, 1.5, 2 and 3, full screen's multiples, and sizes that are none.
+  for (const QSize size : {QSize(418, 418), QSize(627, 627), QSize(836, 836), QSize(1254, 1254), QSize(2090, 2090),
+                           QSize(523, 522), QSize(500, 500), QSize(419, 419), QSize(200, 200), QSize(836, 1254)}) {
+    QImage fast(size, QImage::Format_RGB32);
+    QImage plain(size, QImage::Format_RGB32);
     fast.fill(Qt::magenta);
     ScaleNearest(source, fast);
     ScaleNearestPlain(source, plain);
-    EXPECT_TRUE(SamePixels(fast, plain)) << "edge " << edge;
+    EXPECT_TRUE(SamePixels(fast, plain)) << size.width() << " x " << size.height();
+  }
+}
+
+TEST(ScreenScaler, APictureRectangleGetsTheMappingAndTheRestIsBlack) {
+  const QImage source = test::PatternBackground(3);
+  const QSize target(1280, 980);
+  const QRect picture(222, 72, 836, 836);
+  QImage whole(picture.size(), QImage::Format_RGB32);
+  ScaleNearestPlain(source, whole);
+  for (const QRect& part : {QRect(QPoint(0, 0), target), QRect(200, 60, 100, 40), QRect(1000, 900, 280, 80), QRect(0, 0, 10, 10)}) {
+    QImage shown(target, QImage::Format_RGB32);
+    shown.fill(Qt::magenta);
+    ScaleNearestRect(source, shown, part, picture);
+    for (int y = 0; y < target.height(); y += 3) {
+      for (int x = 0; x < target.width(); x += 3) {
+        QRgb expected = QColor(Qt::magenta).rgb();
+        if (part.contains(x, y)) expected = picture.contains(x, y) ? whole.pixel(x - picture.left(), y - picture.top()) : qRgb(0, 0, 0);
+        ASSERT_EQ(shown.pixel(x, y) | 0xFF000000u, expected | 0xFF000000u) << x << "," << y;
+      }
+    }
   }
 }
 

@@ -93,5 +93,60 @@ TEST_F(WindowFixture, AGameThroughTheRealFlowFromTitleToHallOfFame) {
   EXPECT_EQ(world.settings.lives, 0);
 }
 
+// Every life begins paused; its status bar must already say whose life it is: a new game's first
+// paused frame shows its lives and an empty score (not the blank of the title), a life after a
+// death the lives left and the score so far, and a restarted game its own (not the dropped one's).
+TEST_F(WindowFixture, EveryLifeBeginsWithItsOwnLivesAndScoreInTheStatusBar) {
+  std::filesystem::create_directories(folder.path() / "gobbler" / "game");
+  gv::testing::WriteBytes(folder.path() / "gobbler" / "game" / "level.dat", gv::testing::LevelFileBytes({gv::testing::CaughtInACorridorLevel()}));
+  const auto status = [this] {
+    return Child<QLabel>("LifePanel")->text().toStdString() + " | " + Child<QLabel>("ScorePanel")->text().toStdString();
+  };
+  const auto pausedAtALifesStart = [this] { return host->IsPaused() && host->presenter().screen() == ScreenKind::Pause; };
+  int stage = 0;
+  std::vector<std::string> seen;
+  QTimer script;
+  script.setInterval(10);
+  QObject::connect(&script, &QTimer::timeout, window.get(), [&] {
+    switch (stage) {
+      case 0:
+        if (host->presenter().screen() != ScreenKind::Title) return;
+        EXPECT_EQ(status(), " | ") << "nothing before the first game";
+        QTest::keyClick(window->arena(), Qt::Key_F2);
+        stage = 1;
+        return;
+      case 1:  // the first life of the game, paused
+        if (!pausedAtALifesStart()) return;
+        seen.push_back("first life: " + status());
+        QTest::keyClick(window->arena(), Qt::Key_F3);
+        stage = 2;
+        return;
+      case 2:  // one pellet eaten, caught: the next life, paused
+        if (!pausedAtALifesStart() || world.session.lives != 4) return;
+        seen.push_back("second life: " + status());
+        // Restart Game, yes; the dropped game's last tick runs when the pause ends.
+        test::AnswerNextModal([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+        Action("RestartGame")->trigger();
+        Action("PauseGame")->trigger();  // by the menu: the question just gave the window back
+        stage = 3;
+        return;
+      case 3:  // the restarted game's first life, paused
+        if (!pausedAtALifesStart() || world.session.lives != 5) return;
+        seen.push_back("restarted: " + status());
+        window->close();
+        stage = 4;
+        return;
+      default: return;
+    }
+  });
+  script.start();
+  QTimer::singleShot(60000, window.get(), [this] {
+    ADD_FAILURE() << "the game did not get through its lives";
+    window->close();
+  });
+  EXPECT_THROW(MainLoop(world, *host, folder.path()), ProgramEnd);
+  EXPECT_EQ(seen, (std::vector<std::string>{"first life: LIFE : 5 | ", "second life: LIFE : 4 | 10", "restarted: LIFE : 5 | "}));
+}
+
 }  // namespace
 }  // namespace gv

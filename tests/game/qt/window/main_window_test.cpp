@@ -7,8 +7,9 @@
 #include <QScreen>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
-#include "game/qt/window/full_screen.h"
+#include "game/qt/drawing/arena_geometry.h"
 #include "game/qt/window/steering_keys.h"
 #include "game/sound/game_sounds.h"
 #include "tests/game/qt/support/window_fixture.h"
@@ -316,12 +317,17 @@ TEST_F(WindowFixture, FullScreenCentresTheMagnifiedArenaAndLeavesToTheViewBefore
   ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->screen()->geometry().size(); }));
   QCoreApplication::processEvents();
 
+  // The arena takes the whole space and shows the picture at the largest whole multiple that fits,
+  // centred on black.
   const QWidget* frame = window->centralWidget();
-  const QRect arena = window->arena()->geometry();
-  const int edge = FullScreenArenaEdge(frame->width(), frame->height());
-  EXPECT_EQ(arena.size(), QSize(edge, edge));
-  EXPECT_LE(std::abs((frame->width() - arena.right() - 1) - arena.left()), 1) << "centred across";
-  EXPECT_LE(std::abs((frame->height() - arena.bottom() - 1) - arena.top()), 1) << "centred down";
+  EXPECT_EQ(window->arena()->geometry(), frame->rect());
+  EXPECT_EQ(window->arena()->fit(), ArenaFit::WholeMultiple);
+  const ArenaGeometry shown = window->arena()->CurrentGeometry();
+  const QRect picture = shown.picture;
+  const int edge = FullScreenArenaEdge(shown.device.width(), shown.device.height());
+  EXPECT_EQ(picture.size(), QSize(edge, edge));
+  EXPECT_LE(std::abs((shown.device.width() - picture.right() - 1) - picture.left()), 1) << "centred across";
+  EXPECT_LE(std::abs((shown.device.height() - picture.bottom() - 1) - picture.top()), 1) << "centred down";
   EXPECT_EQ(frame->palette().color(QPalette::Window), QColor(Qt::black));
   EXPECT_TRUE(window->menuBar()->isVisible());
   EXPECT_TRUE(window->statusBar()->isVisible());
@@ -403,7 +409,40 @@ TEST_F(WindowFixture, ViewKeysSizeTheArenaAndTheWindowAroundIt) {
     EXPECT_EQ(window->height(), window->statusBar()->geometry().bottom() + 1) << "nothing below the status bar";
     EXPECT_EQ(Child<QLabel>("NamePanel")->width(), window->width() - 200);
   }
-  for (const char* name : {"view100", "view150", "view200"}) EXPECT_FALSE(Action(name)->isCheckable()) << name;
+}
+
+// Option > View marks the size in use: one check among the three views and full screen, whichever
+// way the size was chosen.
+TEST_F(WindowFixture, TheViewMenuMarksTheSizeInUse) {
+  Start();
+  const char* items[] = {"view100", "view150", "view200", "fullScreen"};
+  const auto expectMarked = [&](const char* marked, const char* how) {
+    for (const char* name : items) {
+      EXPECT_EQ(Action(name)->isChecked(), std::string_view(name) == marked) << name << " after " << how;
+    }
+  };
+  expectMarked("view100", "the start");
+  const struct {
+    std::function<void()> choose;
+    const char* marked;
+    const char* how;
+  } steps[] = {
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F6); }, "view150", "F6"},
+      {[&] { Action("view200")->trigger(); }, "view200", "the 200% item"},
+      {[&] { Action("view200")->trigger(); }, "view200", "the marked item again"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F11); }, "fullScreen", "F11"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F11); }, "view200", "F11 again"},
+      {[&] { Action("fullScreen")->trigger(); }, "fullScreen", "the full-screen item"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_Escape); }, "view200", "Escape"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F11); }, "fullScreen", "F11 once more"},
+      {[&] { QTest::keyClick(window->arena(), Qt::Key_F5); }, "view100", "F5 in full screen"},
+      {[&] { host->SetViewSize(1); }, "view150", "the game's own SetViewSize"},
+  };
+  for (const auto& step : steps) {
+    step.choose();
+    QTest::qWait(20);
+    expectMarked(step.marked, step.how);
+  }
 }
 
 TEST(MiddlePanelWidth, IsTheInnerWidthLessTwoHundredNeverBelowZero) {

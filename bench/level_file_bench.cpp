@@ -1,11 +1,14 @@
-// Level file: loading one level, and inserting or deleting in the middle of a 1,000-level file.
-// References measured in the same run: a bare open + read + close of one record, and an atomic
-// rewrite of the same file without any record moves (the floor of every atomic change).
+// Level file: loading one level, and inserting or deleting in the middle of a 1,000-level file;
+// the snapshot the editor takes of the whole file (a hash of its 461,461 bytes) and Select, which
+// checks it. References measured in the same run: a bare open + read + close of one record, a memcpy
+// of the whole file, and an atomic rewrite of the same file without any record moves (the floor of
+// every atomic change).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -63,6 +66,38 @@ void BM_LoadLevel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadLevel);
+
+void BM_CopyWholeFileReference(benchmark::State& state) {
+  Fixture f(1000);
+  std::vector<std::uint8_t> copy(f.bytes.size());
+  for (auto _ : state) {
+    std::memcpy(copy.data(), f.bytes.data(), f.bytes.size());
+    benchmark::DoNotOptimize(copy.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_CopyWholeFileReference)->Unit(benchmark::kMicrosecond);
+
+void BM_HashWholeFileOf1000(benchmark::State& state) {
+  Fixture f(1000);
+  for (auto _ : state) benchmark::DoNotOptimize(gv::ContentHash(f.bytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.bytes.size()));
+}
+BENCHMARK(BM_HashWholeFileOf1000)->Unit(benchmark::kMicrosecond);
+
+// Select in the editor: the whole file read and its snapshot compared, then one level decoded.
+void BM_SelectFromAListOf1000(benchmark::State& state) {
+  Fixture f(1000);
+  const auto listed = gv::ListedLevelFile::Read(f.file);
+  if (!listed.ok()) state.SkipWithError("no list");
+  for (auto _ : state) {
+    auto level = listed.value.ReadLevel(500);
+    benchmark::DoNotOptimize(level);
+    if (!level.ok()) state.SkipWithError(level.status.Message().c_str());
+  }
+}
+BENCHMARK(BM_SelectFromAListOf1000)->Unit(benchmark::kMicrosecond);
 
 void BM_AtomicRewriteReference(benchmark::State& state) {
   Fixture f(1000);

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace gv {
 namespace {
@@ -49,15 +50,29 @@ QString ChooseFile(QWidget* parent, const QString& title, const QString& folder,
   return files.isEmpty() ? QString() : files.front();
 }
 
-QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) {
+// The save dialog; a name typed without an extension gets the first one of the filter ("txt" of
+// "Level texts (*.txt)").
+QString SaveDialog(QWidget* parent, const QString& title, const QString& suggested, const QString& filter,
+                   bool confirmOverwrite) {
   QFileDialog dialog(parent, title, suggested, filter);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("txt");
+  const qsizetype star = filter.indexOf(QLatin1String("*."));
+  const qsizetype end = star < 0 ? -1 : filter.indexOf(QRegularExpression(QStringLiteral("[ ;)]")), star);
+  dialog.setDefaultSuffix(star < 0 ? QStringLiteral("txt") : filter.mid(star + 2, end < 0 ? -1 : end - star - 2));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.front();
+}
+
+QString ChooseSaveFile(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) {
+  return SaveDialog(parent, title, suggested, filter, /*confirmOverwrite=*/true);
+}
+
+QString ChooseNewFile(QWidget* parent, const QString& title, const QString& suggested, const QString& filter) {
+  return SaveDialog(parent, title, suggested, filter, /*confirmOverwrite=*/false);
 }
 
 }  // namespace
@@ -69,6 +84,8 @@ QString PictureProblem(const std::string& error) {
   return text;
 }
 
-EditorDialogs StandardEditorDialogs() { return {AskYesNo, Warn, ChooseFile, ConfirmLoss, Inform, ChooseSaveFile}; }
+EditorDialogs StandardEditorDialogs() {
+  return {AskYesNo, Warn, ChooseFile, ConfirmLoss, Inform, ChooseSaveFile, ChooseNewFile};
+}
 
 }  // namespace gv

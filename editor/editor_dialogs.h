@@ -24,6 +24,10 @@ struct EditorDialogs {
   /// existing file is replaced. The chosen file's full path, or empty when cancelled.
   std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>
       chooseSaveFile;
+  /// The file-save dialog for a file to be made, which must not exist: it asks no question before
+  /// an existing file, which the command then refuses. The chosen file's full path, or empty.
+  std::function<QString(QWidget* parent, const QString& title, const QString& suggested, const QString& filter)>
+      chooseNewFile;
 };
 
 /// Message boxes and Qt's file dialog.

@@ -59,10 +59,21 @@ GhostProp::GhostProp(MapsmithState& state, LevelHistory& history, QWidget* paren
     connect(m_colours[i], &QPushButton::clicked, this, &GhostProp::RefreshGhostProp);
   }
 
-  txtGhostPosX = numberBox("txtGhostPosX", 34, byteInto(&GhostSetup::startX, "Start x"), BoxField::StartCell);
-  txtGhostPosY = numberBox("txtGhostPosY", 34, byteInto(&GhostSetup::startY, "Start y"), BoxField::StartCell);
-  txtGhostDelay = numberBox("txtGhostDelay", 44, int16Into(&GhostSetup::moveDelay, "Start Delay"));
-  txtGhostSDelay = numberBox("txtGhostSDelay", 44, int16Into(&GhostSetup::sickMoveDelay, "Sick Delay"));
+  auto held = [this](auto GhostSetup::*field) {
+    return [this, field]() -> std::optional<int> {
+      const int g = m_state.SelectedGhost;
+      if (g < 1 || g > 4) return std::nullopt;
+      return m_state.WorkLevel.ghosts[static_cast<std::size_t>(g - 1)].*field;
+    };
+  };
+  txtGhostPosX = numberBox("txtGhostPosX", 34, byteInto(&GhostSetup::startX, "Start x"), held(&GhostSetup::startX),
+                           BoxField::StartCell);
+  txtGhostPosY = numberBox("txtGhostPosY", 34, byteInto(&GhostSetup::startY, "Start y"), held(&GhostSetup::startY),
+                           BoxField::StartCell);
+  txtGhostDelay = numberBox("txtGhostDelay", 44, int16Into(&GhostSetup::moveDelay, "Start Delay"),
+                            held(&GhostSetup::moveDelay));
+  txtGhostSDelay = numberBox("txtGhostSDelay", 44, int16Into(&GhostSetup::sickMoveDelay, "Sick Delay"),
+                             held(&GhostSetup::sickMoveDelay));
 
   QHBoxLayout* position = positionRow("lGhostPos", "lGhostPos1", txtGhostPosX, txtGhostPosY, fGhost);
 

@@ -30,12 +30,21 @@ GobProp::GobProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
       }
     };
   };
-  txtGobPosX = numberBox("txtGobPosX", 34, byteInto(&GobblerSetup::startX, "Start x"), BoxField::StartCell);
-  txtGobPosY = numberBox("txtGobPosY", 34, byteInto(&GobblerSetup::startY, "Start y"), BoxField::StartCell);
-  txtGobDelay = numberBox("txtGobDelay", 48, int16Into(&GobblerSetup::moveDelay, "Start Delay"));
-  txtGobDDelay = numberBox("txtGobDDelay", 48, int16Into(&GobblerSetup::drunkMoveDelay, "Drunk Delay"));
-  txtShieldTime = numberBox("txtShieldTime", 48, int16Into(&GobblerSetup::shieldTime, "Shield Time"));
-  txtDrunkTime = numberBox("txtDrunkTime", 48, int16Into(&GobblerSetup::drunkTime, "Drunk Time"));
+  auto held = [this](auto GobblerSetup::*field) {
+    return [this, field] { return std::optional<int>(m_state.WorkLevel.gobbler.*field); };
+  };
+  txtGobPosX = numberBox("txtGobPosX", 34, byteInto(&GobblerSetup::startX, "Start x"), held(&GobblerSetup::startX),
+                         BoxField::StartCell);
+  txtGobPosY = numberBox("txtGobPosY", 34, byteInto(&GobblerSetup::startY, "Start y"), held(&GobblerSetup::startY),
+                         BoxField::StartCell);
+  txtGobDelay = numberBox("txtGobDelay", 48, int16Into(&GobblerSetup::moveDelay, "Start Delay"),
+                          held(&GobblerSetup::moveDelay));
+  txtGobDDelay = numberBox("txtGobDDelay", 48, int16Into(&GobblerSetup::drunkMoveDelay, "Drunk Delay"),
+                           held(&GobblerSetup::drunkMoveDelay));
+  txtShieldTime = numberBox("txtShieldTime", 48, int16Into(&GobblerSetup::shieldTime, "Shield Time"),
+                            held(&GobblerSetup::shieldTime));
+  txtDrunkTime = numberBox("txtDrunkTime", 48, int16Into(&GobblerSetup::drunkTime, "Drunk Time"),
+                           held(&GobblerSetup::drunkTime));
 
   auto* fGob = new QGroupBox("&Gobbler", this);
   fGob->setObjectName("fGob");

@@ -52,9 +52,16 @@ ItemProp::ItemProp(MapsmithState& state, LevelHistory& history, QWidget* parent)
     connect(option, &QPushButton::clicked, this, &ItemProp::RefreshItemProp);
   }
 
-  txtItemAppearTime = numberBox("txtItemAppearTime", 48, into(1));
-  txtItemDelay = numberBox("txtItemDelay", 48, into(2), BoxField::ItemDelay);
-  txtItemAmount = numberBox("txtItemAmount", 48, into(3));
+  auto held = [this](std::int16_t ItemSetup::*field) {
+    return [this, field]() -> std::optional<int> {
+      const int k = m_state.SelectedItem;
+      if (k < 1 || k > 4) return std::nullopt;
+      return m_state.WorkLevel.items[static_cast<std::size_t>(k - 1)].*field;
+    };
+  };
+  txtItemAppearTime = numberBox("txtItemAppearTime", 48, into(1), held(&ItemSetup::appearTime));
+  txtItemDelay = numberBox("txtItemDelay", 48, into(2), held(&ItemSetup::delay), BoxField::ItemDelay);
+  txtItemAmount = numberBox("txtItemAmount", 48, into(3), held(&ItemSetup::amount));
 
   auto* boxes = new QGridLayout;
   boxes->addWidget(namedLabel("lAppearTime", "Appear Time", fItem), 0, 0);

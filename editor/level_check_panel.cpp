@@ -13,9 +13,10 @@ namespace gv {
 namespace {
 
 // What a finding is about, without its counts: "3 open cells ..." is still the chosen finding when
-// painting makes it "4 open cells ...".
+// painting makes it "4 open cells ..." or "1 open cell ...".
 std::string Topic(std::string message) {
   std::erase_if(message, [](char c) { return c >= '0' && c <= '9'; });
+  for (std::size_t at = message.find("cells"); at != std::string::npos; at = message.find("cells", at)) message.erase(at + 4, 1);
   return message;
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "editor/check_controller.h"
 #include "shared/leveltext/level_rules.h"
 
 class QLabel;
@@ -14,19 +15,19 @@ class QProgressBar;
 
 namespace gv {
 
-class LevelCheckPanel : public QWidget {
+class LevelCheckPanel : public QWidget, public CheckView {
   Q_OBJECT
 public:
   explicit LevelCheckPanel(QWidget* parent);
 
   /// Lists `issues` (problems first). A finding that was chosen stays chosen while the level still
   /// has it, and its cells are marked afresh; otherwise the marks go.
-  void showIssues(const std::vector<levels::LevelIssue>& issues);
+  void showIssues(const std::vector<levels::LevelIssue>& issues) override;
   const std::vector<levels::LevelIssue>& issues() const { return m_issues; }
 
   /// The difficulty line: an estimate in progress (games done of total), or its result as text.
-  void showDifficultyProgress(int done, int total);
-  void showDifficulty(const QString& text);
+  void showDifficultyProgress(int done, int total) override;
+  void showDifficulty(const QString& text) override;
 
 signals:
   /// The cells of the chosen finding (empty: nothing chosen).

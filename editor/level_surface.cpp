@@ -1,7 +1,6 @@
 #include "editor/level_surface.h"
 
 #include <QMouseEvent>
-#include <algorithm>
 #include <QPainter>
 #include <QRegion>
 
@@ -50,19 +49,11 @@ void LevelSurface::showChange(const LevelRecord& before) {
   if (!cells.isEmpty()) update(cells);
 }
 
-void LevelSurface::setRectanglePreview(BoardCell a, BoardCell b) {
-  const QRect board(0, 0, kGridSize, kGridSize);
-  // Built from the smaller and larger corner: QRect::normalized() leaves a rect one cell back empty.
-  const QRect cells = QRect(QPoint(std::min(a.x, b.x), std::min(a.y, b.y)), QPoint(std::max(a.x, b.x), std::max(a.y, b.y))) & board;
+void LevelSurface::setRectanglePreview(const QRect& cells) {
   if (cells == m_preview) return;
   update(PixelsOf(m_preview));
   m_preview = cells;
   update(PixelsOf(m_preview));
-}
-
-void LevelSurface::clearRectanglePreview() {
-  update(PixelsOf(m_preview));
-  m_preview = {};
 }
 
 QRect LevelSurface::PixelsOf(const QRect& cells) {
@@ -72,8 +63,11 @@ QRect LevelSurface::PixelsOf(const QRect& cells) {
 
 void LevelSurface::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // Only what needs it: a painted cell repaints that cell, not the board.
+  for (const QRect& part : event->region()) {
+    DrawEditorSurface(painter, m_state.WorkLevel, m_sprites, m_schemes, m_showChar, part);
+  }
   painter.setClipRegion(event->region());
-  DrawEditorSurface(painter, m_state.WorkLevel, m_sprites, m_schemes, m_showChar);
   if (!m_preview.isEmpty()) {
     // A veil and a dashed frame: the cells show through, so the designer sees what gets covered.
     const QRect pixels = PixelsOf(m_preview);

@@ -24,9 +24,8 @@ public:
   const std::vector<levels::BoardCell>& markedCells() const { return m_marked; }
   /// The working level changed from `before`: repaints what the change shows.
   void showChange(const LevelRecord& before);
-  /// Marks the cells of the rectangle with corners `a` and `b` (what a rectangle fill would cover).
-  void setRectanglePreview(BoardCell a, BoardCell b);
-  void clearRectanglePreview();
+  /// Marks the cells of a rectangle being dragged (what its fill would cover); empty for none.
+  void setRectanglePreview(const QRect& cells);
   /// The marked rectangle on the board (empty when none).
   QRect rectanglePreview() const { return m_preview; }
 

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -9,14 +10,16 @@
 
 #include "assets/art/app_icons.h"
 #include "editor/mapsmith_window.h"
+#include "editor/recent_files.h"
 #include "shared/datadir/data_folder.h"
 #include "shared/widgets/program_location.h"
 
 namespace {
 
-// --help and --version, and refusing anything else. Runs on a console application, so that it
-// works without a display. Returns the exit code when the program should stop here.
-std::optional<int> HandleCommandLine(int argc, char* argv[]) {
+// --help and --version, a level file to open, and refusing anything else. Runs on a console
+// application, so that it works without a display. Returns the exit code when the program should
+// stop here; `file` receives the level file given, made absolute.
+std::optional<int> HandleCommandLine(int argc, char* argv[], QString& file) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   if (arguments.size() <= 1) return std::nullopt;
@@ -36,6 +39,10 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
   parser.addOption(help);
   const QCommandLineOption version = parser.addVersionOption();
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("A level file to open instead of the game's level.dat; one that does "
+                                              "not exist yet is made by the first level put into it."),
+                               QStringLiteral("[file]"));
   if (!parser.parse(arguments)) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", program.constData(), qPrintable(parser.errorText()),
                  program.constData());
@@ -55,15 +62,25 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
     std::printf("%s %s\n", program.constData(), GV_VERSION);
     return 0;
   }
+  const QStringList files = parser.positionalArguments();
+  if (files.size() == 1 && !files.front().isEmpty()) {
+    file = QFileInfo(files.front()).absoluteFilePath();
+    return std::nullopt;
+  }
   std::fprintf(stderr, "%s: unexpected argument '%s'\nTry '%s --help'.\n", program.constData(),
-               qPrintable(parser.positionalArguments().value(0)), program.constData());
+               qPrintable(files.value(files.size() > 1 ? 1 : 0)), program.constData());
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (const std::optional<int> exitCode = HandleCommandLine(argc, argv)) return *exitCode;
+  QString file;
+  if (const std::optional<int> exitCode = HandleCommandLine(argc, argv, file)) return *exitCode;
+  // Painting repaints a cell and the position panel at every move. Through X shared memory each
+  // such paint first waits for the X server to finish reading the last one (a round trip per
+  // piece); sent over the connection, a few cells cost less than that wait.
+  if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
   // Qt's own options are not taken either: the window is the same whatever the command line says.
   int qtArgc = argc > 0 ? 1 : 0;
   QApplication app(qtArgc, argv);
@@ -82,13 +99,15 @@ int main(int argc, char* argv[]) {
   }
   gv::frmMapsmith window(QCoreApplication::applicationDirPath());
   window.setGameDataFolder(QFile::decodeName(data.folder.c_str()));
+  window.setLevelFile(file);
+  window.setRecentSettings(gv::MapsmithSettings());
   if (const auto error = window.Start()) {
     std::fprintf(stderr, "Mapsmith: %s\n", error->toLocal8Bit().constData());
     QMessageBox::critical(nullptr, gv::kMapsmithTitle, *error + "\n\nMapsmith cannot start without it.");
     return 1;
   }
-  // Saving would fail on every command; say why once, before the first attempt.
-  if (!data.problem.empty()) {
+  // Saving into level.dat would fail on every command; say why once, before the first attempt.
+  if (!data.problem.empty() && file.isEmpty()) {
     QMessageBox::warning(&window, gv::kMapsmithTitle, QString::fromStdString(gv::DescribeDataFolder(data)));
   }
   return app.exec();

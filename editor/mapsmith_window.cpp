@@ -8,80 +8,37 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
-#include <QImageReader>
-#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QTreeWidget>
 
 #include "editor/board_tools.h"
-#include "editor/difficulty_run.h"
-#include "editor/display/scheme_window.h"
-#include "editor/ghost_prop.h"
-#include "editor/gob_prop.h"
-#include "editor/item_prop.h"
 #include "editor/level_check.h"
-#include "editor/level_check_panel.h"
 #include "editor/level_commands.h"
-#include "editor/level_prop.h"
-#include "editor/level_text_files.h"
-#include "editor/property_values.h"
-#include "editor/property_window.h"
+#include "editor/level_list_view.h"
 #include "editor/level_surface.h"
-#include "shared/levelfile/game_refusals.h"
-#include "shared/levelfile/level_file.h"
-#include "shared/pictures/picture_library.h"
+#include "editor/property_values.h"
+#include "editor/status_panels.h"
+#include "editor/tool_windows.h"
+#include "shared/datadir/pack_files.h"
 
 namespace gv {
 namespace {
 
-constexpr QSize kToolPictureSize(22, 22);
-
-constexpr const char* kLevelTextFilter = "Level texts (*.txt);;All files (*)";
-
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
 
-QString FromStd(const std::string& text) { return QString::fromStdString(text); }
+QString FromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
-// The eraser is an icon: pure white is keyed out like in every other picture, and whatever
-// transparency the icon has of its own is kept.
-PictureResult LoadToolIcon(const std::filesystem::path& imageFolder, std::string_view name) {
-  PictureResult result;
-  const auto path = ResolvePictureName(imageFolder, name);
-  if (!path) {
-    result.error = "picture \"" + std::string(name) + "\" is missing from \"" + imageFolder.string() + "\"";
-    return result;
-  }
-  QImageReader reader(QString::fromStdString(path->string()));
-  QImage image = reader.read();
-  if (image.isNull()) {
-    result.error = "picture \"" + path->string() + "\" cannot be read: " + reader.errorString().toStdString();
-    return result;
-  }
-  if (image.size() != kToolPictureSize) {
-    image = image.scaled(kToolPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  }
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < image.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (line[x] == kWhiteKey) line[x] = 0;
-    }
-  }
-  result.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  return result;
-}
+QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
 frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint),
-      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_textFolder(QDir::homePath()),
+      m_programFolder(programFolder), m_dialogs(std::move(dialogs)), m_texts(m_dialogs, QDir::homePath()),
       m_testPlay(GameProgramBeside(programFolder)) {
   setObjectName("frmMapsmith");
   setWindowTitle(kMapsmithTitle);
@@ -100,30 +57,39 @@ frmMapsmith::frmMapsmith(const QString& programFolder, EditorDialogs dialogs, QW
 
 frmMapsmith::~frmMapsmith() {
   // The tool windows work on this window's state, so they go first.
-  delete m_gobProp;
-  delete m_ghostProp;
-  delete m_itemProp;
-  delete m_levelProp;
-  delete m_schemeWindow;
-  delete m_checkPanel;
-  delete m_difficulty;  // stops and joins its thread
+  m_tools.reset();
+  // The history outlives the status bar's panels and tells its last state as it goes.
+  m_history.disconnect(this);
 }
 
 void frmMapsmith::createActions() {
-  auto make = [this](const char* name, const QString& caption) {
+  auto make = [this](const char* name, const QString& caption, QKeySequence key = {}) {
     auto* action = new QAction(caption, this);
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
     return action;
   };
-  fileTestPlay = make("fileTestPlay", "&Test Play");
-  fileTestPlay->setShortcut(QKeySequence(Qt::Key_F5));
-  connect(fileTestPlay, &QAction::triggered, this, &frmMapsmith::fileTestPlayClick);
-  exitAction = make("exit", "&Exit");
-  connect(exitAction, &QAction::triggered, this, &QWidget::close);
-  fileImport = make("fileImport", QString::fromUtf8("&Import Level\u2026"));
-  connect(fileImport, &QAction::triggered, this, &frmMapsmith::ImportLevel);
-  fileExport = make("fileExport", QString::fromUtf8("E&xport Level\u2026"));
-  connect(fileExport, &QAction::triggered, this, &frmMapsmith::ExportLevel);
+  // A menu command: an action whose trigger runs `slot`.
+  auto command = [this, make](const char* name, const QString& caption, auto slot, QKeySequence key = {}) {
+    QAction* action = make(name, caption, key);
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+  };
+  fileTestPlay = command("fileTestPlay", "&Test Play", [this] {
+    if (const auto problem = m_testPlay.Play(m_state.WorkLevel)) m_dialogs.warn(this, kMapsmithTitle, *problem);
+  }, Qt::Key_F5);
+  exitAction = command("exit", "&Exit", &QWidget::close);
+  fileImport = command("fileImport", QString::fromUtf8("&Import Level\u2026"), &frmMapsmith::ImportLevel);
+  fileExport = command("fileExport", QString::fromUtf8("E&xport Level\u2026"), &frmMapsmith::ExportLevel);
+  fileNew = command("fileNew", QString::fromUtf8("&New Level File\u2026"), &frmMapsmith::NewLevelFile);
+  fileOpen = command("fileOpen", QString::fromUtf8("&Open Level File\u2026"), &frmMapsmith::OpenLevelFile);
+  fileImportAll = command("fileImportAll", QString::fromUtf8("Import All &Levels\u2026"), &frmMapsmith::ImportAllLevels);
+  fileExportAll = command("fileExportAll", QString::fromUtf8("Export &All Levels\u2026"), &frmMapsmith::ExportAllLevels);
+  editCopy = command("editCopy", "&Copy Level", &frmMapsmith::CopyLevel);
+  editPaste = command("editPaste", "&Paste Level Below", &frmMapsmith::PasteLevelBelow);
+  // Until a level is clicked, and until one is copied.
+  editCopy->setEnabled(false);
+  editPaste->setEnabled(false);
 
   // Qt's undo actions name the step: "&Undo Spread Food".
   editUndo = m_history.stack()->createUndoAction(this, "&Undo");
@@ -133,118 +99,85 @@ void frmMapsmith::createActions() {
   editRedo->setObjectName("editRedo");
   editRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
-  lvlSelect = make("lvlSelect", "&Select");
-  connect(lvlSelect, &QAction::triggered, this, &frmMapsmith::lvlSelectClick);
-  lvlSave = make("lvlSave", "&Save As...");
-  connect(lvlSave, &QAction::triggered, this, &frmMapsmith::lvlSaveClick);
-  insAbove = make("insAbove", "&Above");
-  connect(insAbove, &QAction::triggered, this, [this] { InsertLevel(true); });
-  insBelow = make("insBelow", "&Below");
-  connect(insBelow, &QAction::triggered, this, [this] { InsertLevel(false); });
-  lvlDelete = make("lvlDelete", "&Delete");
-  connect(lvlDelete, &QAction::triggered, this, &frmMapsmith::DeleteLevel);
-  lvlMoveUp = make("lvlMoveUp", "Move &Up");
-  connect(lvlMoveUp, &QAction::triggered, this, [this] { MoveLevel(true); });
-  lvlMoveDown = make("lvlMoveDown", "Move Do&wn");
-  connect(lvlMoveDown, &QAction::triggered, this, [this] { MoveLevel(false); });
+  lvlSelect = command("lvlSelect", "&Select", &frmMapsmith::lvlSelectClick);
+  lvlSave = command("lvlSave", "&Save As...", &frmMapsmith::lvlSaveClick);
+  insAbove = command("insAbove", "&Above", [this] { InsertLevel(true); });
+  insBelow = command("insBelow", "&Below", [this] { InsertLevel(false); });
+  lvlDelete = command("lvlDelete", "&Delete", &frmMapsmith::DeleteLevel);
+  lvlMoveUp = command("lvlMoveUp", "Move &Up", [this] { MoveLevel(true); });
+  lvlMoveDown = command("lvlMoveDown", "Move Do&wn", [this] { MoveLevel(false); });
 
   showChar = make("showChar", "&Characters");
   showChar->setCheckable(true);
 
-  lvlSchemes = make("lvlSchemes", "Set &Schemes");
-  connect(lvlSchemes, &QAction::triggered, this, &frmMapsmith::openSchemes);
-  mnuGobProp = make("mnuGobProp", "&Gobbler Properties");
-  connect(mnuGobProp, &QAction::triggered, this, [this] { openPropertyWindow(m_gobProp); });
-  mnuGhostProp = make("mnuGhostProp", "&Ghost Properties");
-  connect(mnuGhostProp, &QAction::triggered, this, [this] { openPropertyWindow(m_ghostProp); });
-  mnuItemProp = make("mnuItemProp", "&Item Properties");
-  connect(mnuItemProp, &QAction::triggered, this, [this] { openPropertyWindow(m_itemProp); });
-  mnuLevelProp = make("mnuLevelProp", "&Level Properties");
-  connect(mnuLevelProp, &QAction::triggered, this, [this] { openPropertyWindow(m_levelProp); });
+  lvlSchemes = command("lvlSchemes", "Set &Schemes", [this] { m_tools->openSchemes(); });
+  mnuGobProp = command("mnuGobProp", "&Gobbler Properties", [this] { m_tools->openGobProp(); });
+  mnuGhostProp = command("mnuGhostProp", "&Ghost Properties", [this] { m_tools->openGhostProp(); });
+  mnuItemProp = command("mnuItemProp", "&Item Properties", [this] { m_tools->openItemProp(); });
+  mnuLevelProp = command("mnuLevelProp", "&Level Properties", [this] { m_tools->openLevelProp(); });
 
-  NoClickAid = make("NoClickAid", "&No-Click Aid");
+  NoClickAid = make("NoClickAid", "&No-Click Aid", Qt::Key_F8);
   NoClickAid->setCheckable(true);
-  NoClickAid->setShortcut(QKeySequence(Qt::Key_F8));
-  // A run of No-Click Aid painting ends when the aid is turned off or on.
-  connect(NoClickAid, &QAction::toggled, this, [this] { m_gesture = 0; });
+  connect(NoClickAid, &QAction::toggled, this, [this](bool on) { m_painting.setNoClickAid(on); });
 
-  // Escape drops a rectangle being dragged; the key is taken only while one is.
-  cancelRectangle = make("cancelRectangle", "Cancel Rectangle");
-  cancelRectangle->setShortcut(QKeySequence(Qt::Key_Escape));
+  // Escape drops a rectangle being dragged, with Shift (which began it) or any other key still
+  // held; the key is taken only while a rectangle is dragged.
+  cancelRectangle = command("cancelRectangle", "Cancel Rectangle", [this] {
+    m_painting.cancel();
+    paintStep(std::nullopt);
+  });
+  QList<QKeySequence> escapes;
+  const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
+  for (int held = 0; held < 16; ++held) {
+    Qt::KeyboardModifiers keys;
+    for (int k = 0; k < 4; ++k) keys.setFlag(each[k], (held >> k) & 1);
+    escapes.append(QKeyCombination(keys, Qt::Key_Escape));
+  }
+  cancelRectangle->setShortcuts(escapes);
   cancelRectangle->setEnabled(false);
   addAction(cancelRectangle);
-  connect(cancelRectangle, &QAction::triggered, this, [this] {
-    if (m_drag != SurfaceDrag::Rectangle) return;
-    lvlSurface->clearRectanglePreview();
-    m_drag = SurfaceDrag::Fill;  // the rest of the drag paints nothing
-    cancelRectangle->setEnabled(false);
-  });
 
-  mnuCheckLevel = make("mnuCheckLevel", "&Check Level");
-  mnuCheckLevel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-  connect(mnuCheckLevel, &QAction::triggered, this, &frmMapsmith::openCheckLevel);
+  mnuCheckLevel = command("mnuCheckLevel", "&Check Level", [this] { m_tools->openCheck(); }, Qt::CTRL | Qt::Key_K);
 
-  struct Spread {
-    const char* name;
-    const char* caption;
-    std::int16_t code;
-  };
-  const std::array<Spread, 5> spreads{{{"spreadempty", "&Clear/Empty", 0},
-                                       {"spreadfood", "&Food", 1},
-                                       {"spreadshiel", "&Shield", 2},
-                                       {"spreadwall1", "&Wall 1", 3},
-                                       {"spreadwall2", "&Wall 2", 4}}};
-  for (std::size_t i = 0; i < spreads.size(); ++i) {
-    m_spreads[i] = make(spreads[i].name, spreads[i].caption);
-    const std::int16_t code = spreads[i].code;
-    connect(m_spreads[i], &QAction::triggered, this, [this, code] { spread(code); });
+  const char* const spreads[][2] = {{"spreadempty", "&Clear/Empty"}, {"spreadfood", "&Food"}, {"spreadshiel", "&Shield"},
+                                    {"spreadwall1", "&Wall 1"},     {"spreadwall2", "&Wall 2"}};
+  for (std::size_t code = 0; code < m_spreads.size(); ++code) {
+    m_spreads[code] = command(spreads[code][0], spreads[code][1], [this, code] {
+      const auto c = static_cast<std::int16_t>(code);
+      m_history.Change(FromStd(SpreadStepName(c)), [c](LevelRecord& level) { SpreadBoard(level, c); });
+    });
   }
 }
 
 void frmMapsmith::createMenus() {
-  auto menu = [this](QMenu* parentMenu, const char* name, const QString& caption) {
+  auto menu = [this](QMenu* parentMenu, const char* name, const QString& caption, const QList<QAction*>& actions) {
     QMenu* m = parentMenu ? parentMenu->addMenu(caption) : menuBar()->addMenu(caption);
     m->setObjectName(QString::fromLatin1(name));
+    m->addActions(actions);
     return m;
   };
-  file = menu(nullptr, "file", "&File");
+  auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+  QMenu* file = menu(nullptr, "file", "&File", {fileNew, fileOpen});
+  mnuRecent = menu(file, "mnuRecent", "Open &Recent", {});
+  separator(file, "fileSepFiles");
   file->addAction(fileTestPlay);
   file->addSeparator();
-  file->addAction(fileImport);
-  file->addAction(fileExport);
-  file->addSeparator()->setObjectName("fileSep0");
+  file->addActions({fileImport, fileExport, fileImportAll, fileExportAll});
+  separator(file, "fileSep0");
   file->addAction(exitAction);
-
-  edit = menu(nullptr, "edit", "&Edit");
-  edit->addAction(editUndo);
-  edit->addAction(editRedo);
-
-  mnuLevel = menu(nullptr, "mnuLevel", "&Level");
-  mnuLevel->addAction(lvlSelect);
-  mnuLevel->addAction(lvlSave);
-  mnuLevel->addSeparator()->setObjectName("sep0");
-  lvlInsert = menu(mnuLevel, "lvlInsert", "&Insert");
-  lvlInsert->addAction(insAbove);
-  lvlInsert->addAction(insBelow);
+  QMenu* edit = menu(nullptr, "edit", "&Edit", {editUndo, editRedo});
+  separator(edit, "editSep0");
+  edit->addActions({editCopy, editPaste});
+  mnuLevel = menu(nullptr, "mnuLevel", "&Level", {lvlSelect, lvlSave});
+  separator(mnuLevel, "sep0");
+  menu(mnuLevel, "lvlInsert", "&Insert", {insAbove, insBelow});
   mnuLevel->addAction(lvlDelete);
-  mnuLevel->addSeparator()->setObjectName("sep1");
-  mnuLevel->addAction(lvlMoveUp);
-  mnuLevel->addAction(lvlMoveDown);
-
-  view = menu(nullptr, "view", "&View");
-  view->addAction(showChar);
-
-  properties = menu(nullptr, "properties", "&Properties");
-  properties->addAction(lvlSchemes);
-  properties->addAction(mnuGobProp);
-  properties->addAction(mnuGhostProp);
-  properties->addAction(mnuItemProp);
-  properties->addAction(mnuLevelProp);
-
-  aid = menu(nullptr, "aid", "&Aid");
-  aid->addAction(NoClickAid);
-  spreadMenu = menu(aid, "spread", "&Spreads");
-  for (QAction* action : m_spreads) spreadMenu->addAction(action);
+  separator(mnuLevel, "sep1");
+  mnuLevel->addActions({lvlMoveUp, lvlMoveDown});
+  menu(nullptr, "view", "&View", {showChar});
+  menu(nullptr, "properties", "&Properties", {lvlSchemes, mnuGobProp, mnuGhostProp, mnuItemProp, mnuLevelProp});
+  QMenu* aid = menu(nullptr, "aid", "&Aid", {NoClickAid});
+  menu(aid, "spread", "&Spreads", {m_spreads.begin(), m_spreads.end()});
   aid->addAction(mnuCheckLevel);
 }
 
@@ -253,34 +186,28 @@ void frmMapsmith::createToolBar() {
   Toolbar->setObjectName("Toolbar");
   Toolbar->setMovable(false);
   Toolbar->setFloatable(false);
-  Toolbar->setIconSize(kToolPictureSize);
+  Toolbar->setIconSize(QSize(kCellPixels, kCellPixels));
   Toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   Toolbar->toggleViewAction()->setVisible(false);
   setContextMenuPolicy(Qt::NoContextMenu);
 
   struct Button {
-    const char* name;
     const char* label;
     std::int16_t tool;
   };
-  const std::array<Button, 5> buttons{{{"Button1", "Food", 1},
-                                       {"Button2", "Shield", 2},
-                                       {"Button3", "Wall 1", 3},
-                                       {"Button4", "Wall 2", 4},
-                                       {"Button5", "Erase", 0}}};
+  const Button buttons[] = {{"Food", 1}, {"Shield", 2}, {"Wall 1", 3}, {"Wall 2", 4}, {"Erase", 0}};
   // The buttons stay pressed one at a time, so the designer always sees what the mouse paints;
   // Erase is the tool at start-up.
   auto* tools = new QActionGroup(this);
-  tools->setExclusive(true);
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    QAction* action = Toolbar->addAction(QString::fromLatin1(buttons[i].label));
-    action->setObjectName(QString::fromLatin1(buttons[i].name));
+  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) {
+    const Button b = buttons[i];
+    QAction* action = Toolbar->addAction(QString::fromLatin1(b.label));
+    action->setObjectName(QStringLiteral("Button%1").arg(i + 1));
     action->setCheckable(true);
-    action->setChecked(buttons[i].tool == m_state.CurrentTool);
-    action->setToolTip(FromStd(ToolTipText(buttons[i].label, buttons[i].tool)));
+    action->setChecked(b.tool == m_state.CurrentTool);
+    action->setToolTip(FromStd(ToolTipText(b.label, b.tool)));
     tools->addAction(action);
-    const std::int16_t tool = buttons[i].tool;
-    connect(action, &QAction::triggered, this, [this, tool] { m_state.CurrentTool = tool; });
+    connect(action, &QAction::triggered, this, [this, b] { m_state.CurrentTool = b.tool; });
     m_toolButtons[i] = action;
   }
 }
@@ -291,116 +218,163 @@ void frmMapsmith::createCentralWidgets() {
   // The list and the surface stand 10 pixels below the toolbar, side by side.
   central->setFixedSize(546, 10 + kSurfacePixels + 4);
 
-  lvlView = new QTreeWidget(central);
-  lvlView->setObjectName("lvlView");
+  lvlView = new LevelListView(central);
   lvlView->setGeometry(0, 10, 121, kSurfacePixels);
-  lvlView->setHeaderHidden(true);
-  lvlView->setRootIsDecorated(false);
-  lvlView->setColumnCount(1);
-  lvlView->setSelectionMode(QAbstractItemView::SingleSelection);
-  // Stored names keep their trailing blanks; clip rather than elide them.
-  lvlView->setTextElideMode(Qt::ElideNone);
-  lvlView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   connect(lvlView, &QTreeWidget::itemSelectionChanged, this, &frmMapsmith::updateMoveActions);
   connect(lvlView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { lvlViewNodeClick(item); });
 
   lvlSurface = new LevelSurface(m_state, m_sprites, m_schemes, central);
   lvlSurface->setObjectName("lvlSurface");
   lvlSurface->move(128, 10);
-  connect(lvlSurface, &LevelSurface::cellPressed, this, &frmMapsmith::surfaceCellPressed);
-  connect(lvlSurface, &LevelSurface::cellDragged, this, &frmMapsmith::surfaceCellDragged);
-  connect(lvlSurface, &LevelSurface::cellMoved, this, &frmMapsmith::surfaceCellMoved);
-  connect(lvlSurface, &LevelSurface::buttonsReleased, this, &frmMapsmith::surfaceButtonsReleased);
-  // A No-Click Aid run ends where the pointer leaves the surface, or with the aid turned off.
-  connect(lvlSurface, &LevelSurface::pointerLeft, this, [this] {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) m_gesture = 0;
+  connect(lvlSurface, &LevelSurface::cellPressed, this, [this](int x, int y, Qt::KeyboardModifiers keys) {
+    paintStep(m_painting.press({x, y}, {keys.testFlag(Qt::ControlModifier), keys.testFlag(Qt::ShiftModifier)}));
   });
+  connect(lvlSurface, &LevelSurface::cellDragged, this, [this](int x, int y) { paintStep(m_painting.drag({x, y})); });
+  connect(lvlSurface, &LevelSurface::cellMoved, this, [this](int x, int y) {
+    paintStep(m_painting.move({x, y}));
+    m_status->showCell(x, y);
+  });
+  connect(lvlSurface, &LevelSurface::buttonsReleased, this, [this] { paintStep(m_painting.release()); });
+  connect(lvlSurface, &LevelSurface::pointerLeft, this,
+          [this] { m_painting.pointerLeft(QGuiApplication::mouseButtons() != Qt::NoButton); });
   connect(showChar, &QAction::toggled, lvlSurface, &LevelSurface::setShowCharacters);
-
   setCentralWidget(central);
+
+  SchemeWindowHost host{[this] { return RefreshToolbarImages(); }, [this](int k) { return ToolPicture(k); }};
+  m_tools = std::make_unique<ToolWindows>(this, m_state, m_history, m_check, lvlSurface, m_dialogs, std::move(host));
+  m_tools->setActions({editUndo, editRedo}, {mnuCheckLevel, fileTestPlay});
 }
 
 void frmMapsmith::createStatusBar() {
-  statusBar()->setObjectName("StatusBar");
-  statusBar()->setSizeGripEnabled(false);
-  m_positionPanel = new QLabel("18, 18", this);
-  m_positionPanel->setObjectName("Panel1");
-  m_positionPanel->setToolTip("Mouse Position on Level Surfaces");
-  m_positionPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  m_positionPanel->setMinimumWidth(50);
-  statusBar()->addWidget(m_positionPanel);
-  m_surfacePanel = new QLabel(this);
-  m_surfacePanel->setObjectName("Panel2");
-  m_surfacePanel->setToolTip("The level on the surface, and whether it has changes that are not in the level file");
-  m_surfacePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  statusBar()->addWidget(m_surfacePanel, 1);
+  m_status = std::make_unique<StatusPanels>(statusBar());
   showSurfaceState();
 }
 
-void frmMapsmith::showSurfaceState() {
-  m_surfacePanel->setText(FromStd(SurfaceStatusText(m_history.originLevel(), m_history.isModified())));
-}
+void frmMapsmith::showSurfaceState() { m_status->showSurface(m_history.originLevel(), m_history.isModified()); }
 
 std::optional<QString> frmMapsmith::Start() {
+  RemoveOrphanedTestPlayFolders(QDir::tempPath());
   InitPaths(m_state, ToPath(m_programFolder), ToPath(m_gameDataFolder));
   if (const std::string error = LoadEditorSprites(m_sprites, m_state.ImageFolder); !error.empty()) {
     return PictureProblem(error);
   }
   show();
-  if (const FileStatus list = LoadLevelList(); !list) {
-    QString text = "The level list could not be read.\n\n" + FromStd(list.Message());
-    if (list.problem == FileProblem::Missing) text += "\n\nInsert Below on the Level menu creates the file.";
-    m_dialogs.warn(this, kMapsmithTitle, text);
-  }
+  m_status->fixSizes();
+  m_thumbnails = std::make_unique<LevelThumbnails>(m_state.ImageFolder, m_sprites.ShieldPelletSprite);
+  lvlView->setThumbnails(m_thumbnails.get());
+  m_list.setFile(m_startFile.isEmpty() ? m_state.LevelFile() : ToPath(m_startFile));
+  const ListOutcome opened = m_list.Open();
+  showOutcome(opened);
+  if (opened.done) m_recent.Add(FromPath(m_list.file()));
+  showRecentFiles();
+  updateTitle();
   LoadLevelToSurface(0);
   return std::nullopt;
 }
 
-FileStatus frmMapsmith::LoadLevelList() {
-  FileResult<ListedLevelFile> listed = ListedLevelFile::Read(m_state.LevelFile());
-  // Commands check against what this read found, even when it failed.
-  m_listed = listed.value;
-  if (!listed && listed.status.problem == FileProblem::Missing) {
-    // No file, no levels: the state at start-up without a file, from which Insert Below makes one.
-    m_state.ListedLevelCount = 0;
-    lvlView->clear();
+void frmMapsmith::setRecentSettings(std::unique_ptr<QSettings> settings) {
+  m_recent = RecentLevelFiles(std::move(settings));
+  showRecentFiles();
+}
+
+void frmMapsmith::updateTitle() {
+  const std::filesystem::path& file = m_list.file();
+  setWindowTitle(SameLevelFile(file, m_state.LevelFile())
+                     ? QString::fromLatin1(kMapsmithTitle)
+                     : QStringLiteral("%1 - %2").arg(QLatin1String(kMapsmithTitle), FromPath(file.filename())));
+}
+
+QString frmMapsmith::listedFolder() const { return FromPath(m_list.file().parent_path()); }
+
+void frmMapsmith::showRecentFiles() {
+  mnuRecent->clear();
+  const QStringList files = m_recent.files();
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    // "&1 /home/ann/packs/spring.gvpack": a '&' of the path is shown, not taken for an access key.
+    QString caption = files[i];
+    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
+    QAction* action = mnuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+    action->setObjectName(QStringLiteral("fileRecent%1").arg(i + 1));
+    connect(action, &QAction::triggered, this, [this, file = files[i]] { OpenRecentFile(file); });
+  }
+  mnuRecent->setEnabled(!files.isEmpty());
+}
+
+void frmMapsmith::openFile(const QString& file, bool fromRecent) {
+  ListOutcome outcome = m_list.OpenFile(ToPath(file));
+  if (outcome.done) {
+    m_recent.Add(file);
+  } else if (fromRecent && !QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
+    m_recent.Remove(file);
+    if (!outcome.messages.empty()) outcome.messages.back().text += "\n\nIt is taken off File > Open Recent.";
+  }
+  showRecentFiles();
+  updateTitle();
+  showOutcome(outcome);
+}
+
+void frmMapsmith::OpenLevelFile() {
+  const QString chosen =
+      m_dialogs.chooseFile(this, "Open Level File", listedFolder(),
+                           QStringLiteral("Level packs (*.%1 *.dat);;All files (*)").arg(QLatin1String(kPackExtension)));
+  if (!chosen.isEmpty()) openFile(chosen, /*fromRecent=*/false);
+}
+
+void frmMapsmith::OpenRecentFile(const QString& file) { openFile(file, /*fromRecent=*/true); }
+
+void frmMapsmith::NewLevelFile() {
+  const QString suggested = QDir(listedFolder()).filePath(QStringLiteral("new-levels.%1").arg(QLatin1String(kPackExtension)));
+  const QString chosen = m_dialogs.chooseNewFile(
+      this, "New Level File", suggested, QStringLiteral("Level packs (*.%1);;All files (*)").arg(QLatin1String(kPackExtension)));
+  if (chosen.isEmpty()) return;
+  const ListOutcome outcome = m_list.NewFile(ToPath(chosen));
+  if (outcome.done) m_recent.Add(chosen);
+  showRecentFiles();
+  updateTitle();
+  showOutcome(outcome);
+}
+
+void frmMapsmith::CopyLevel() { showOutcome(m_list.CopyLevel(SelectedLevelNumber())); }
+
+void frmMapsmith::PasteLevelBelow() { showOutcome(m_list.PasteLevelBelow(SelectedLevelNumber())); }
+
+void frmMapsmith::ImportAllLevels() {
+  const std::vector<LevelRecord> levels = m_texts.ImportAll(this);
+  if (!levels.empty()) showOutcome(m_list.AppendLevels(levels));
+}
+
+void frmMapsmith::ExportAllLevels() {
+  std::vector<LevelRecord> levels;
+  const ListOutcome outcome = m_list.AllLevels(levels);
+  showOutcome(outcome);
+  if (!outcome.done) return;
+  if (levels.empty()) {
+    m_dialogs.warn(this, kMapsmithTitle,
+                   QStringLiteral("%1 holds no level, so there is nothing to export.").arg(FromPath(m_list.file())));
+    return;
+  }
+  m_texts.ExportAll(this, levels, QString::fromStdString(PackName(m_list.file())));
+}
+
+QImage frmMapsmith::LevelPicture(int n) const { return lvlView->picture(n); }
+
+void frmMapsmith::showOutcome(const ListOutcome& outcome) {
+  if (outcome.listChanged) {
+    lvlView->showLevels(m_list.names(), m_list.listed().levels());
+    setLevelMenuEnabled(m_list.levelMenuOpen());
+  }
+  if (outcome.select > 0) {
+    lvlView->selectLevel(outcome.select);
     setLevelMenuEnabled(true);
   }
-  if (!listed) return listed.status;
-  const LevelList& list = listed.value.list();
-  m_state.ListedLevelCount = list.levelCount;
-  lvlView->clear();
-  QList<QTreeWidgetItem*> nodes;
-  for (const std::string& name : list.names) {
-    // Names are single bytes, shown as Latin-1 exactly as stored, trailing blanks included.
-    auto* node = new QTreeWidgetItem(QStringList{QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))});
-    node->setToolTip(0, node->text(0).trimmed());
-    nodes.append(node);
+  updateMoveActions();
+  for (const ListMessage& message : outcome.messages) {
+    const auto& tell = message.kind == ListMessage::Kind::Notice ? m_dialogs.inform : m_dialogs.warn;
+    tell(this, kMapsmithTitle, FromStd(message.text));
   }
-  lvlView->addTopLevelItems(nodes);
-  setLevelMenuEnabled(false);
-  tellGameRefusals();
-  return FileStatus::Ok();
 }
 
-void frmMapsmith::tellGameRefusals() {
-  const std::vector<std::string> refusals = GameRefusals(m_listed.header(), m_listed.fileSize());
-  // Once: the same problems are not told again at every rebuild of the list.
-  if (refusals == m_toldRefusals) return;
-  m_toldRefusals = refusals;
-  if (refusals.empty()) return;
-  QString text = "The game will not play all levels of " + FromStd(m_listed.file().string()) + ":\n";
-  for (const std::string& reason : refusals) text += "\n" + FromStd(reason);
-  text += "\n\nThe list shows the file as it is; Mapsmith changes only a level's record and the count.";
-  m_dialogs.inform(this, kMapsmithTitle, text);
-}
-
-int frmMapsmith::SelectedLevelNumber() const {
-  for (int i = 0; i < lvlView->topLevelItemCount(); ++i) {
-    if (lvlView->topLevelItem(i)->isSelected()) return i + 1;
-  }
-  return 0;
-}
+int frmMapsmith::SelectedLevelNumber() const { return lvlView->SelectedLevelNumber(); }
 
 void frmMapsmith::setLevelMenuEnabled(bool enabled) {
   mnuLevel->menuAction()->setEnabled(enabled);
@@ -413,6 +387,9 @@ void frmMapsmith::updateMoveActions() {
   const int s = SelectedLevelNumber();
   lvlMoveUp->setEnabled(s > 1);
   lvlMoveDown->setEnabled(s > 0 && s < m_state.ListedLevelCount);
+  // Copy takes the clicked level; Paste goes in below it, or first into an empty list.
+  editCopy->setEnabled(s > 0);
+  editPaste->setEnabled(m_list.canPasteBelow(s));
 }
 
 void frmMapsmith::lvlViewNodeClick(QTreeWidgetItem* item) {
@@ -437,108 +414,26 @@ void frmMapsmith::lvlSaveClick() {
 }
 
 bool frmMapsmith::LoadLevelToSurface(int n) {
-  if (n == 0) {
-    m_history.Load(FromStd(SelectStepName(0)), BlankLevel(), 0);
-  } else {
-    if (n < 1 || n > m_state.ListedLevelCount) return false;
-    const FileResult<LevelRecord> level = m_listed.ReadLevel(n);
-    const QString what = QStringLiteral("Level %1 could not be loaded.").arg(n);
-    const QString unchanged = "The surface still shows your current work.";
-    if (level.status.problem == FileProblem::Changed || level.status.problem == FileProblem::Vanished) {
-      reportFileChanged(what, level.status, unchanged);
-      return false;
-    }
-    if (!level) {
-      reportCommandFailure(what, level.status, unchanged);
-      return false;
-    }
-    m_history.Load(FromStd(SelectStepName(n)), level.value, n);
-  }
+  const ListOutcome outcome = m_list.LoadLevelToSurface(n);
+  showOutcome(outcome);
+  if (!outcome.done) return false;
   if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
   return true;
 }
 
-bool frmMapsmith::finishCommand(const FileStatus& status, const QString& failed, const QString& unchanged,
-                                const QString& done) {
-  if (status.problem == FileProblem::Changed || status.problem == FileProblem::Vanished) {
-    reportFileChanged(failed, status, unchanged);
-    return false;
-  }
-  if (!status) {
-    reportCommandFailure(failed, status, unchanged);
-    return false;
-  }
-  if (const FileStatus list = LoadLevelList(); !list) reportCommandFailure(done, list, {});
-  return true;
-}
+void frmMapsmith::SaveLevel() { showOutcome(m_list.SaveLevel(SelectedLevelNumber())); }
 
-void frmMapsmith::SaveLevel() {
-  const int s = SelectedLevelNumber();
-  if (s == 0) return;
-  const FileStatus status = m_listed.SaveLevel(s, m_state.WorkLevel, m_faults);
-  if (status) m_history.Saved(s);
-  finishCommand(status, QStringLiteral("Level %1 was not saved.").arg(s),
-                "Nothing was written; your work is still on the surface.",
-                "The level was saved, but the level list could not be read again.");
-}
-
-void frmMapsmith::InsertLevel(bool above) {
-  const int s = SelectedLevelNumber();
-  const auto p = InsertPosition(s, above);
-  if (!p) return;
-  const FileStatus status = m_listed.InsertLevel(*p, BlankLevel(), m_faults);
-  if (status) m_history.Renumber([p = *p](int n) { return n >= p ? n + 1 : n; });
-  finishCommand(status, QStringLiteral("No level was inserted as level %1.").arg(*p),
-                "The level file and the list are unchanged.",
-                "The level was inserted, but the level list could not be read again.");
-}
+void frmMapsmith::InsertLevel(bool above) { showOutcome(m_list.InsertLevel(SelectedLevelNumber(), above)); }
 
 void frmMapsmith::DeleteLevel() {
   const int s = SelectedLevelNumber();
   if (s == 0) return;
   // A level deleted cannot be undone: the question comes first, with No as its default.
   if (!m_dialogs.confirmLoss(this, kDeleteQuestionTitle, FromStd(DeleteQuestion(s)))) return;
-  const FileStatus status = m_listed.DeleteLevel(s, m_faults);
-  if (status) m_history.Renumber([s](int n) { return n == s ? 0 : n > s ? n - 1 : n; });
-  finishCommand(status, QStringLiteral("Level %1 was not deleted.").arg(s),
-                "The level file and the list are unchanged.",
-                "The level was deleted, but the level list could not be read again.");
+  showOutcome(m_list.DeleteLevel(s));
 }
 
-void frmMapsmith::MoveLevel(bool up) {
-  const int s = SelectedLevelNumber();
-  const int other = up ? s - 1 : s + 1;
-  if (s == 0 || other < 1 || other > m_state.ListedLevelCount) return;
-  const FileStatus status = m_listed.SwapLevels(s, other, m_faults);
-  if (status) m_history.Renumber([s, other](int n) { return n == s ? other : n == other ? s : n; });
-  const bool moved = finishCommand(status, QStringLiteral("Level %1 was not moved.").arg(s),
-                                   "The level file and the list are unchanged.",
-                                   "The level was moved, but the level list could not be read again.");
-  if (!moved || other > lvlView->topLevelItemCount()) return;
-  // The moved level stays selected, so that the next move needs no new click.
-  lvlView->setCurrentItem(lvlView->topLevelItem(other - 1));
-  setLevelMenuEnabled(true);
-}
-
-void frmMapsmith::reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged) {
-  QString text = what + "\n\n" + FromStd(status.Message());
-  if (!unchanged.isEmpty()) text += "\n\n" + unchanged;
-  m_dialogs.warn(this, kMapsmithTitle, text);
-}
-
-void frmMapsmith::reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged) {
-  reportCommandFailure(what, status, unchanged + "\n\nThe list now shows the level file as it is.");
-  if (const FileStatus list = LoadLevelList(); !list && list.problem != FileProblem::Missing) {
-    reportCommandFailure("The level list could not be read again.", list, {});
-  }
-  // The surface counts as saved only while the file still holds it where it came from.
-  const int origin = m_history.originLevel();
-  if (!m_history.isModified() && origin > 0) {
-    const FileResult<LevelRecord> stored =
-        origin <= m_state.ListedLevelCount ? m_listed.ReadLevel(origin) : FileResult<LevelRecord>{};
-    if (!stored || origin > m_state.ListedLevelCount || stored.value != m_state.WorkLevel) m_history.ForgetSaved();
-  }
-}
+void frmMapsmith::MoveLevel(bool up) { showOutcome(m_list.MoveLevel(SelectedLevelNumber(), up)); }
 
 void frmMapsmith::reportPictureFailure(const std::string& error) {
   m_dialogs.warn(this, kMapsmithTitle,
@@ -546,27 +441,11 @@ void frmMapsmith::reportPictureFailure(const std::string& error) {
 }
 
 std::string frmMapsmith::RefreshToolbarImages() {
-  const SchemeFileNames names = SchemeFileNamesFor(m_state.WorkLevel.schemes);
-  // The toolbar asks for the food and wall files under the scheme names the game uses.
-  std::array<QImage, 5> pictures;
-  const std::array<std::string, 4> bitmaps{names.food, "item\\protect.bmp", names.wall1, names.wall2};
-  for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-    PictureResult picture = LoadPicture(m_state.ImageFolder, bitmaps[i], kToolPictureSize, /*keyed=*/true);
-    if (!picture) return picture.error;
-    pictures[i] = picture.image;
-  }
-  PictureResult eraser = LoadToolIcon(m_state.ImageFolder, "schemes\\erase.ico");
-  if (!eraser) return eraser.error;
-  pictures[4] = eraser.image;
-
-  // All or nothing: the toolbar and the surface always show the same scheme pictures.
-  if (std::string error = LoadSchemes(m_schemes, m_state.ImageFolder, m_state.WorkLevel.schemes); !error.empty()) {
+  if (std::string error = LoadToolPictures(m_toolPictures, m_schemes, m_state.ImageFolder, m_state.WorkLevel.schemes);
+      !error.empty()) {
     return error;
   }
-  m_toolPictures = pictures;
-  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) {
-    m_toolButtons[i]->setIcon(QIcon(QPixmap::fromImage(m_toolPictures[i])));
-  }
+  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) m_toolButtons[i]->setIcon(QPixmap::fromImage(m_toolPictures[i]));
   lvlSurface->update();
   return {};
 }
@@ -576,226 +455,51 @@ QImage frmMapsmith::ToolPicture(int k) const {
   return m_toolPictures[static_cast<std::size_t>(k - 1)];
 }
 
-void frmMapsmith::surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers) {
-  const std::int16_t tool = m_state.CurrentTool;
-  if (modifiers & Qt::ControlModifier) {
-    // Ctrl+click fills the clicked cell's area, one step of its own; the drag that follows paints nothing.
-    m_drag = SurfaceDrag::Fill;
-    m_gesture = 0;
-    m_history.Change(FromStd(FillStepName(tool)), [=](LevelRecord& level) { FloodFill(level, x, y, tool); });
-    return;
-  }
-  if (modifiers & Qt::ShiftModifier) {
-    // Shift+drag marks a rectangle, which the release fills.
-    m_drag = SurfaceDrag::Rectangle;
-    m_gesture = 0;
-    m_rectangleStart = {x, y};
-    lvlSurface->setRectanglePreview(m_rectangleStart, m_rectangleStart);
-    cancelRectangle->setEnabled(true);
-    return;
-  }
-  // A press starts a step that its drag continues; under No-Click Aid it goes on with the run.
-  m_drag = SurfaceDrag::Paint;
-  if (!NoClickAid->isChecked() || m_gesture == 0) m_gesture = m_history.NewGesture();
-  paintCell(x, y, m_gesture);
-}
-
-void frmMapsmith::surfaceCellDragged(int x, int y) {
-  if (m_drag == SurfaceDrag::Paint) paintCell(x, y, m_gesture);
-}
-
-void frmMapsmith::surfaceCellMoved(int x, int y) {
-  if (m_drag == SurfaceDrag::Rectangle) {
-    lvlSurface->setRectanglePreview(m_rectangleStart, {x, y});
-  } else if (NoClickAid->isChecked() && m_drag != SurfaceDrag::Fill) {
-    if (m_gesture == 0) m_gesture = m_history.NewGesture();
-    paintCell(x, y, m_gesture);
-  }
-  m_positionPanel->setText(FromStd(CellPositionText(x, y)));
-}
-
-void frmMapsmith::surfaceButtonsReleased() {
-  if (m_drag == SurfaceDrag::Rectangle) {
-    const QRect cells = lvlSurface->rectanglePreview();
-    lvlSurface->clearRectanglePreview();
-    cancelRectangle->setEnabled(false);
-    if (!cells.isEmpty()) {
-      const std::int16_t tool = m_state.CurrentTool;
-      const BoardCell a{cells.left(), cells.top()}, b{cells.right(), cells.bottom()};
-      m_history.Change(FromStd(RectangleStepName(tool)), [=](LevelRecord& level) { FillRectangle(level, a, b, tool); });
-    }
-  }
-  // A press-and-drag ends with the last button; a No-Click Aid run goes on.
-  if (m_drag != SurfaceDrag::Paint || !NoClickAid->isChecked()) m_gesture = 0;
-  m_drag = SurfaceDrag::None;
-}
-
-void frmMapsmith::paintCell(int x, int y, GestureId gesture) {
-  const std::int16_t tool = m_state.CurrentTool;
-  m_history.Change(FromStd(PaintStepName(tool)), [=](LevelRecord& level) { SetBoardCell(level, x, y, tool); }, gesture);
-}
-
-void frmMapsmith::spread(std::int16_t code) {
-  m_history.Change(FromStd(SpreadStepName(code)), [code](LevelRecord& level) { SpreadBoard(level, code); });
+void frmMapsmith::paintStep(const std::optional<PaintStep>& step) {
+  if (step) m_history.Change(FromStd(step->name), step->change, step->stroke);
+  const std::optional<CellRectangle> r = m_painting.rectangle();
+  lvlSurface->setRectanglePreview(r ? QRect(QPoint(r->left, r->top), QPoint(r->right, r->bottom)) : QRect());
+  cancelRectangle->setEnabled(m_painting.draggingRectangle());
 }
 
 void frmMapsmith::workLevelChanged(const LevelRecord& before, LevelChangeKind kind) {
   lvlSurface->showChange(before);
-  refreshCheck();
   // Undo and Redo: the tools and every open window show the level as it is now. (A Select leaves
   // the property windows as they are, and the scheme window refreshes after its own picks.)
   if (kind == LevelChangeKind::History) showWholeLevel(before);
 }
 
 void frmMapsmith::showWholeLevel(const LevelRecord& before) {
-  if (before.schemes != m_state.WorkLevel.schemes) {
+  const bool schemes = before.schemes != m_state.WorkLevel.schemes;
+  if (schemes) {
     if (const std::string error = RefreshToolbarImages(); !error.empty()) reportPictureFailure(error);
-    if (m_schemeWindow) m_schemeWindow->showLevel();
   }
-  for (PropertyWindow* window : propertyWindows()) {
-    if (window) window->showLevel();
-  }
+  m_tools->showLevel(schemes);
 }
 
 void frmMapsmith::ImportLevel() {
-  const QString chosen = m_dialogs.chooseFile(this, "Import Level", m_textFolder, kLevelTextFilter);
-  if (chosen.isEmpty()) return;
-  m_textFolder = QFileInfo(chosen).absolutePath();
-  const ImportedLevel imported = ImportLevelText(ToPath(chosen));
-  if (!imported.level) {
-    m_dialogs.warn(this, kMapsmithTitle,
-                   "The level was not imported.\n\n" + FromStd(imported.problem) + "\n\nThe surface is unchanged.");
-    return;
-  }
+  const std::optional<LevelRecord> imported = m_texts.Import(this);
   const LevelRecord before = m_state.WorkLevel;
   // One step, so that Undo brings back the work the import replaced.
-  if (m_history.Change("Import Level", [&](LevelRecord& level) { level = *imported.level; })) showWholeLevel(before);
-}
-
-void frmMapsmith::ExportLevel() {
-  const QString suggested = QDir(m_textFolder).filePath(FromStd(LevelTextFileName(m_state.WorkLevel)));
-  const QString chosen = m_dialogs.chooseSaveFile(this, "Export Level", suggested, kLevelTextFilter);
-  if (chosen.isEmpty()) return;
-  m_textFolder = QFileInfo(chosen).absolutePath();
-  if (const std::string problem = ExportLevelText(ToPath(chosen), m_state.WorkLevel); !problem.empty()) {
-    m_dialogs.warn(this, kMapsmithTitle, "The level was not exported.\n\n" + FromStd(problem));
+  if (imported && m_history.Change("Import Level", [&](LevelRecord& level) { level = *imported; })) {
+    showWholeLevel(before);
   }
 }
 
-std::array<PropertyWindow*, 4> frmMapsmith::propertyWindows() const {
-  return {m_gobProp.data(), m_ghostProp.data(), m_itemProp.data(), m_levelProp.data()};
-}
+void frmMapsmith::ExportLevel() { m_texts.Export(this, m_state.WorkLevel); }
 
-template <class Window>
-void frmMapsmith::openPropertyWindow(QPointer<Window>& window) {
-  if (!window) {
-    window = new Window(m_state, m_history, this);
-    window->useEditActions({editUndo, editRedo});
-    if constexpr (std::is_same_v<Window, LevelProp>) {
-      // A name too long for its field changes nothing stored, but the check has to say so.
-      connect(window, &LevelProp::nameTyped, this, &frmMapsmith::refreshCheck);
-      connect(window, &QObject::destroyed, this, &frmMapsmith::refreshCheck, Qt::QueuedConnection);
-    }
-  }
-  window->show();
-  window->raise();
-  window->activateWindow();
-}
+LevelCheckPanel* frmMapsmith::checkPanel() const { return m_tools->checkPanel(); }
 
-void frmMapsmith::openSchemes() {
-  if (!m_schemeWindow) {
-    SchemeWindowHost host{[this] { return RefreshToolbarImages(); }, [this](int k) { return ToolPicture(k); }};
-    m_schemeWindow = new frmMapsmithSchemes(m_state, m_history, std::move(host), m_dialogs, this);
-    m_schemeWindow->addActions({editUndo, editRedo});
-  }
-  m_schemeWindow->show();
-  m_schemeWindow->raise();
-  m_schemeWindow->activateWindow();
-}
-
-void frmMapsmith::openCheckLevel() {
-  if (!m_checkPanel) {
-    m_checkPanel = new LevelCheckPanel(this);
-    m_checkPanel->addActions({editUndo, editRedo, mnuCheckLevel, fileTestPlay});
-    connect(m_checkPanel, &LevelCheckPanel::cellsMarked, lvlSurface,
-            [this](const std::vector<levels::BoardCell>& cells) { lvlSurface->setMarkedCells(cells); });
-    // The marks belong to the window: they go with it.
-    connect(m_checkPanel, &QObject::destroyed, lvlSurface, [this] {
-      lvlSurface->setMarkedCells({});
-      if (m_difficulty) m_difficulty->cancel();
-    });
-    refreshCheck();
-    // Beside the main window, so that the surface and its marks stay in view.
-    m_checkPanel->adjustSize();
-    m_checkPanel->move(frameGeometry().topRight() + QPoint(8, 0));
-  }
-  m_checkPanel->show();
-  m_checkPanel->raise();
-  m_checkPanel->activateWindow();
-}
-
-LevelCheckPanel* frmMapsmith::checkPanel() const { return m_checkPanel.data(); }
-
-void frmMapsmith::refreshCheck() {
-  if (!m_checkPanel) return;
-  const std::vector<levels::LevelIssue> issues = levels::CheckLevel(m_state.WorkLevel, typedLevelName());
-  m_checkPanel->showIssues(issues);
-  if (!m_difficulty) return;
-  const bool flawed = std::any_of(issues.begin(), issues.end(),
-                                  [](const levels::LevelIssue& i) { return i.weight == levels::IssueWeight::Problem; });
-  if (flawed) {
-    // A level the game cannot play as drawn would only keep the player running into its flaws.
-    m_difficulty->cancel();
-    m_checkPanel->showDifficulty(FromStd(DifficultyNotMeasuredText()));
-  } else if (m_difficulty->estimate(m_state.WorkLevel)) {
-    m_checkPanel->showDifficultyProgress(0, 0);
-  }
-}
-
-void frmMapsmith::setDifficultyEstimator(DifficultyEstimator estimator, int delayMs) {
-  delete m_difficulty;
-  m_difficulty = nullptr;
-  if (!estimator) return;
-  m_difficulty = new DifficultyRun(std::move(estimator), this);
-  m_difficulty->setDelay(delayMs);
-  connect(m_difficulty, &DifficultyRun::progressed, this, [this](int done, int total) {
-    if (m_checkPanel) m_checkPanel->showDifficultyProgress(done, total);
-  });
-  connect(m_difficulty, &DifficultyRun::finished, this, [this](const DifficultyFigures& figures) {
-    if (m_checkPanel) m_checkPanel->showDifficulty(FromStd(DifficultyText(figures)));
-  });
-  refreshCheck();
-}
-
-std::string frmMapsmith::typedLevelName() const {
-  if (!m_levelProp) return {};
-  return NameBytesFromCodePoints(m_levelProp->typedName().toStdU32String());
-}
-
-void frmMapsmith::fileTestPlayClick() {
-  if (const auto problem = m_testPlay.Play(m_state.WorkLevel)) m_dialogs.warn(this, kMapsmithTitle, *problem);
-}
-
-bool frmMapsmith::surfaceHasUnsavedWork() {
-  if (m_history.isModified()) return true;
-  // Saved, unless another program has since changed the level it was saved to.
-  const int origin = m_history.originLevel();
-  if (origin == 0) return false;
-  const FileResult<LevelRecord> stored = ReadLevel(m_state.LevelFile(), origin);
-  return !stored || stored.value != m_state.WorkLevel;
-}
+std::string frmMapsmith::typedLevelName() const { return m_tools ? m_tools->typedLevelName() : std::string(); }
 
 void frmMapsmith::closeEvent(QCloseEvent* event) {
-  if (surfaceHasUnsavedWork() &&
+  if (m_list.SurfaceHasUnsavedWork() &&
       !m_dialogs.confirmLoss(this, kExitQuestionTitle, FromStd(ExitQuestion(m_history.originLevel())))) {
     event->ignore();
     return;
   }
   // Closing the main window ends the program: every other window closes with it.
-  for (QWidget* tool :
-       std::initializer_list<QWidget*>{m_gobProp, m_ghostProp, m_itemProp, m_levelProp, m_schemeWindow, m_checkPanel}) {
-    if (tool) tool->close();
-  }
+  m_tools->closeAll();
   event->accept();
 }
 

@@ -1,43 +1,40 @@
 #pragma once
-// frmMapsmith: the editor's main window with the level list, the surface, the tools and the menus.
+// frmMapsmith: the editor's main window. It creates the actions, menus, toolbar, list, surface and
+// status bar, opens the tool windows, and forwards events to what lives beside it: the painting
+// gesture (paint_gesture.h), the level list and its storage commands (level_list.h), the level check
+// (check_controller.h) and the undo history (undo_commands.h).
 
 #include <QImage>
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "editor/board_tools.h"
-#include "editor/difficulty.h"
+#include "editor/check_controller.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
+#include "editor/level_list.h"
+#include "editor/level_text_exchange.h"
 #include "editor/mapsmith_state.h"
+#include "editor/level_thumbnails.h"
+#include "editor/paint_gesture.h"
+#include "editor/recent_files.h"
 #include "editor/test_play.h"
 #include "editor/undo_commands.h"
-#include "shared/levelfile/atomic_file.h"
-#include "shared/levelfile/file_status.h"
-#include "shared/levelfile/level_file.h"
 
 class QAction;
-class QLabel;
 class QMenu;
 class QToolBar;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace gv {
 
+class LevelListView;
 class LevelSurface;
-class PropertyWindow;
-class GobProp;
-class GhostProp;
-class ItemProp;
-class LevelProp;
-class frmMapsmithSchemes;
+class StatusPanels;
+class ToolWindows;
 class LevelCheckPanel;
-class DifficultyRun;
 
 class frmMapsmith : public QMainWindow {
   Q_OBJECT
@@ -53,15 +50,15 @@ public:
   std::optional<QString> Start();
   /// The folder of level.dat, when it is not the program folder's gobbler/game/.
   void setGameDataFolder(const QString& folder) { m_gameDataFolder = folder; }
+  /// The level file Start() lists instead of level.dat (`Mapsmith FILE`).
+  void setLevelFile(const QString& file) { m_startFile = file; }
+  /// Where File > Open Recent is remembered between runs (by default only for this run).
+  void setRecentSettings(std::unique_ptr<QSettings> settings);
 
-  // The storage commands (the Level menu) and what they build on.
-  /// Rebuilds the list from the file and disables the Level menu. A missing file gives an empty
-  /// list with the menu enabled, so that Insert Below can create it; on any other failure nothing
-  /// changes.
-  FileStatus LoadLevelList();
   /// The position (from 1) of the selected level, 0 when none is selected.
   int SelectedLevelNumber() const;
-  /// Puts level n (0: a blank level) into the working level; false when nothing changed.
+  /// The Level menu's commands on the selected level, their outcome shown.
+  /// Puts level n (0: a blank level) onto the surface; false when nothing changed.
   bool LoadLevelToSurface(int n);
   void SaveLevel();
   void InsertLevel(bool above);
@@ -73,27 +70,51 @@ public:
   void ImportLevel();
   /// File > Export Level: the surface's level as a level text.
   void ExportLevel();
+  /// File > Import All Levels: the levels of a text of levels after the last level.
+  void ImportAllLevels();
+  /// File > Export All Levels: every level of the file as one text.
+  void ExportAllLevels();
+
+  /// File > New Level File: a file with no level, listed from then on.
+  void NewLevelFile();
+  /// File > Open Level File: another level file listed; the surface keeps its work.
+  void OpenLevelFile();
+  /// File > Open Recent: `file` listed; one that is gone leaves the menu.
+  void OpenRecentFile(const QString& file);
+  /// The files File > Open Recent offers, newest first.
+  QStringList recentFiles() const { return m_recent.files(); }
+
+  /// Edit > Copy Level: the selected level, kept for Paste.
+  void CopyLevel();
+  /// Edit > Paste Level Below: the copied level below the selected one.
+  void PasteLevelBelow();
+
+  /// The picture of level n (from 1) in the list.
+  QImage LevelPicture(int n) const;
 
   /// Renews the five tool pictures and the scheme pictures from the working level's schemes. On
   /// failure all pictures stay as they were and the result names the file.
   std::string RefreshToolbarImages();
-
   /// Tool picture k (1 food, 2 shield pellet, 3 wall 1, 4 wall 2, 5 eraser).
   QImage ToolPicture(int k) const;
 
   MapsmithState& state() { return m_state; }
   /// The undo history of the working level and where the surface came from.
   LevelHistory& history() { return m_history; }
+  /// The level list: the listed file and the storage commands.
+  LevelListController& levelList() { return m_list; }
   const SchemePictures& schemePictures() const { return m_schemes; }
   /// Test Play: where the level goes and how the game is started (tests replace the starter).
   TestPlay& testPlay() { return m_testPlay; }
   /// How the check window's difficulty line is estimated (none: the line stays empty); tests give
   /// their own estimator and pause.
-  void setDifficultyEstimator(DifficultyEstimator estimator, int delayMs = 400);
+  void setDifficultyEstimator(DifficultyEstimator estimator, int delayMs = 400) {
+    m_check.setEstimator(std::move(estimator), delayMs);
+  }
   /// The Check Level window while it is open.
   LevelCheckPanel* checkPanel() const;
   /// Test hook: makes steps of the level file's atomic writes fail.
-  void setWriteFaults(AtomicWriteFaults faults) { m_faults = std::move(faults); }
+  void setWriteFaults(AtomicWriteFaults faults) { m_list.setWriteFaults(std::move(faults)); }
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -105,77 +126,62 @@ private:
   void createCentralWidgets();
   void createStatusBar();
 
+  // A storage command's outcome: the list as read anew, the selection, the messages.
+  void showOutcome(const ListOutcome& outcome);
+  void setLevelMenuEnabled(bool enabled);
+  void updateMoveActions();
+  // Lists `file` instead of the file listed; remembered among the recent files when it opens.
+  void openFile(const QString& file, bool fromRecent);
+  void showRecentFiles();
+  // The caption, which names any file but the data folder's level.dat.
+  void updateTitle();
+  // Where the file dialogs of level files start: the folder of the file listed.
+  QString listedFolder() const;
+  void lvlViewNodeClick(QTreeWidgetItem* item);
+  void lvlSelectClick();
+  void lvlSaveClick();
+
+  // Hands a change the mouse asked for to the history, and shows the rectangle being dragged.
+  void paintStep(const std::optional<PaintStep>& step);
   void workLevelChanged(const LevelRecord& before, LevelChangeKind kind);
   // The tools and every open window show the whole working level afresh.
   void showWholeLevel(const LevelRecord& before);
   void showSurfaceState();
-  // After a command found the file changed by another program: says so and lists the file anew.
-  void reportFileChanged(const QString& what, const FileStatus& status, const QString& unchanged);
-  // A command's outcome: on success the list is rebuilt; a file changed by another program is told
-  // and listed anew; any other failure is told and changes nothing. True on success.
-  bool finishCommand(const FileStatus& status, const QString& failed, const QString& unchanged, const QString& done);
-  void tellGameRefusals();
-  // True when closing now would lose work that is not in the file.
-  bool surfaceHasUnsavedWork();
-
-  void setLevelMenuEnabled(bool enabled);
-  void updateMoveActions();
-  void lvlViewNodeClick(QTreeWidgetItem* item);
-  void lvlSelectClick();
-  void lvlSaveClick();
-  void surfaceCellPressed(int x, int y, Qt::KeyboardModifiers modifiers);
-  void surfaceCellDragged(int x, int y);
-  void surfaceCellMoved(int x, int y);
-  void surfaceButtonsReleased();
-  void paintCell(int x, int y, GestureId gesture);
-  void spread(std::int16_t code);
-  void reportCommandFailure(const QString& what, const FileStatus& status, const QString& unchanged);
   void reportPictureFailure(const std::string& error);
-  void openSchemes();
-  void openCheckLevel();
-  // Checks the working level afresh for the Check Level window, when it is open.
-  void refreshCheck();
   // The level name as typed in the Level Properties window, when it is open.
   std::string typedLevelName() const;
-  void fileTestPlayClick();
-  template <class Window>
-  void openPropertyWindow(QPointer<Window>& window);
-  std::array<PropertyWindow*, 4> propertyWindows() const;
 
   QString m_programFolder;
   QString m_gameDataFolder;
+  QString m_startFile;
+  RecentLevelFiles m_recent;
+  std::unique_ptr<LevelThumbnails> m_thumbnails;
   EditorDialogs m_dialogs;
   MapsmithState m_state;
   LevelHistory m_history{m_state};
-  ListedLevelFile m_listed;  // what the list was read from
-  std::vector<std::string> m_toldRefusals;  // what the designer was last told the game refuses
-  GestureId m_gesture = 0;  // the painting gesture under way (a press-and-drag, a No-Click Aid run)
-  // What the mouse button held on the surface does: paint, nothing more after a fill, a rectangle.
-  enum class SurfaceDrag { None, Paint, Fill, Rectangle };
-  SurfaceDrag m_drag = SurfaceDrag::None;
-  BoardCell m_rectangleStart;
+  LevelListController m_list{m_state, m_history};
+  LevelCheckController m_check{m_state, m_history, [this] { return typedLevelName(); }};
+  PaintGesture m_painting{m_state, [this] { return m_history.NewGesture(); }};
   EditorSprites m_sprites;
   SchemePictures m_schemes;
-  std::array<QImage, 5> m_toolPictures;  // SchemeList
-  AtomicWriteFaults m_faults;
-  QString m_textFolder;  // where Import and Export last went
+  ToolPictures m_toolPictures;  // SchemeList
+  LevelTextExchange m_texts;
+  TestPlay m_testPlay;
 
   QToolBar* Toolbar = nullptr;
   std::array<QAction*, 5> m_toolButtons{};
-  QTreeWidget* lvlView = nullptr;
+  LevelListView* lvlView = nullptr;
   LevelSurface* lvlSurface = nullptr;
-  QLabel* m_positionPanel = nullptr;
-  QLabel* m_surfacePanel = nullptr;
+  std::unique_ptr<StatusPanels> m_status;
 
-  QMenu* file = nullptr;
-  QMenu* edit = nullptr;
   QMenu* mnuLevel = nullptr;
-  QMenu* lvlInsert = nullptr;
-  QMenu* view = nullptr;
-  QMenu* properties = nullptr;
-  QMenu* aid = nullptr;
-  QMenu* spreadMenu = nullptr;
-
+  QMenu* mnuRecent = nullptr;
+  QAction* fileNew = nullptr;
+  QAction* fileOpen = nullptr;
+  QAction* fileImportAll = nullptr;
+  QAction* fileExportAll = nullptr;
+  QAction* editCopy = nullptr;
+  QAction* editPaste = nullptr;
   QAction* fileTestPlay = nullptr;
   QAction* exitAction = nullptr;
   QAction* fileImport = nullptr;
@@ -200,14 +206,7 @@ private:
   QAction* mnuCheckLevel = nullptr;
   std::array<QAction*, 5> m_spreads{};  // spreadempty, spreadfood, spreadshiel, spreadwall1, spreadwall2
 
-  QPointer<GobProp> m_gobProp;
-  QPointer<GhostProp> m_ghostProp;
-  QPointer<ItemProp> m_itemProp;
-  QPointer<LevelProp> m_levelProp;
-  QPointer<frmMapsmithSchemes> m_schemeWindow;
-  QPointer<LevelCheckPanel> m_checkPanel;
-  DifficultyRun* m_difficulty = nullptr;  // while an estimator is set
-  TestPlay m_testPlay;
+  std::unique_ptr<ToolWindows> m_tools;  // the property, scheme and check windows
 };
 
 }  // namespace gv

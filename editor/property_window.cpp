@@ -25,11 +25,14 @@ PropertyWindow::PropertyWindow(MapsmithState& state, LevelHistory& history, cons
 
 PropertyWindow::~PropertyWindow() {
   // The boxes outlive this part of the window and still report their focus leaving them.
-  for (QLineEdit* box : findChildren<QLineEdit*>()) box->disconnect(this);
+  for (QLineEdit* box : findChildren<QLineEdit*>()) {
+    box->disconnect(this);
+    box->removeEventFilter(this);
+  }
 }
 
 QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::function<void(std::string_view)> store,
-                                     BoxField field) {
+                                     HeldValue held, BoxField field) {
   auto* box = new QLineEdit(this);
   box->setObjectName(QString::fromLatin1(objectName));
   box->setFixedWidth(width);
@@ -37,12 +40,24 @@ QLineEdit* PropertyWindow::numberBox(const char* objectName, int width, std::fun
     const QByteArray bytes = text.toUtf8();
     store(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
   });
-  // Judged on every change, also when the box is filled from the level.
-  connect(box, &QLineEdit::textChanged, this, [box, field](const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    showValueProblem(box, BoxValueProblem(field, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
-  });
+  m_judged.insert(box, {field, std::move(held)});
+  // Judged on every change, also when the box is filled from the level, and again when its tool tip
+  // is shown, since the level may have changed under it meanwhile.
+  connect(box, &QLineEdit::textChanged, this, [this, box] { judge(box); });
+  box->installEventFilter(this);
   return box;
+}
+
+void PropertyWindow::judge(QLineEdit* box) {
+  const auto judged = m_judged.constFind(box);
+  if (judged == m_judged.cend()) return;
+  const QByteArray bytes = box->text().toUtf8();
+  std::optional<std::string> reason =
+      BoxValueProblem(judged->field, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+  if (reason) {
+    if (const std::optional<int> value = judged->held()) *reason += "\nThe level holds " + std::to_string(*value) + ".";
+  }
+  showValueProblem(box, reason);
 }
 
 void PropertyWindow::showValueProblem(QLineEdit* box, const std::optional<std::string>& reason) {
@@ -93,6 +108,7 @@ void PropertyWindow::useEditActions(const QList<QAction*>& actions) {
 }
 
 bool PropertyWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ToolTip) judge(qobject_cast<QLineEdit*>(watched));
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     const QKeySequence pressed(key->keyCombination());

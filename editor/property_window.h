@@ -34,9 +34,12 @@ public:
   void useEditActions(const QList<QAction*>& actions);
 
 protected:
+  /// The value the level holds in a box's field now (nothing when the box names no ghost or item).
+  using HeldValue = std::function<std::optional<int>()>;
   /// A text box whose every change (typing or filling) hands its text to `store`. A value that
-  /// will not work as meant for `field` shows in the error colour, with the reason as tool tip.
-  QLineEdit* numberBox(const char* objectName, int width, std::function<void(std::string_view)> store,
+  /// will not work as meant for `field` shows in the error colour, with the reason and the value
+  /// `held` says the level holds (which may not be the one shown) as tool tip.
+  QLineEdit* numberBox(const char* objectName, int width, std::function<void(std::string_view)> store, HeldValue held,
                        BoxField field = BoxField::Signed16);
   /// Shows `reason` on the box (the error colour and a tool tip), or takes it off when empty.
   static void showValueProblem(QLineEdit* box, const std::optional<std::string>& reason);
@@ -65,7 +68,15 @@ protected:
   LevelHistory& m_history;
 
 private:
+  struct Judged {
+    BoxField field;
+    HeldValue held;
+  };
+  // Shows in the box whether its text works as meant, and what the level holds when it does not.
+  void judge(QLineEdit* box);
+
   QHash<QObject*, GestureId> m_edits;  // the open edit of each box
+  QHash<QObject*, Judged> m_judged;    // the number boxes
   QObject* m_typingBox = nullptr;      // the box whose change is being stored
   bool m_showing = false;
   QList<QAction*> m_editActions;

@@ -92,6 +92,15 @@ void LevelHistory::Renumber(const std::function<int(int)>& renumber) {
 
 void LevelHistory::ForgetSaved() { m_stack.resetClean(); }
 
+void LevelHistory::LeaveFile() {
+  for (int i = 0; i < m_stack.count(); ++i) {
+    if (const auto* command = dynamic_cast<const LevelChangeCommand*>(m_stack.command(i))) {
+      const_cast<LevelChangeCommand*>(command)->Renumber([](int) { return 0; });
+    }
+  }
+  SetOrigin(0);
+}
+
 void LevelHistory::Apply(const LevelRecord& level, LevelChangeKind kind) {
   const LevelRecord before = m_state.WorkLevel;
   m_state.WorkLevel = level;

@@ -79,6 +79,9 @@ public:
   void Renumber(const std::function<int(int)>& renumber);
   /// The file changed under the surface: what it holds may no longer be there.
   void ForgetSaved();
+  /// Another level file is listed: the surface came from none of its levels. What it holds
+  /// unsaved stays unsaved; a surface with nothing unsaved is still in the file it came from.
+  void LeaveFile();
 
   QUndoStack* stack() { return &m_stack; }
   /// The level of the file the surface came from, or was last saved to; 0 for none.

@@ -19,7 +19,7 @@ for target in "$build"/fuzz/fuzz_*; do
   # The level texts start from the delivered ones, the replays from the tests' recorded games,
   # which no fuzzer would find alone in 45 seconds.
   seeds=()
-  [ "$name" = fuzz_level_text ] && seeds=("$here/assets/levels")
+  [ "$name" = fuzz_level_text ] || [ "$name" = fuzz_level_pack_text ] && seeds=("$here/assets/levels")
   [ "$name" = fuzz_replay_file ] && [ -d "$here/tests/replays" ] && seeds=("$here/tests/replays")
   echo "-- $name (${seconds} s, at most $runs inputs)"
   "$target" -runs="$runs" -max_total_time="$seconds" -max_len=20000 "$corpus" "${seeds[@]}" \

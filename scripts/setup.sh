@@ -12,7 +12,7 @@ packages=(
   qt6-wayland weston openbox
   libpulse-dev pulseaudio pulseaudio-utils
   fonts-lato fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream dpkg-dev shared-mime-info xdg-utils libglib2.0-bin
   lintian devscripts man-db
 )
 

@@ -39,6 +39,25 @@ std::string LoadEditorSprites(EditorSprites& sprites, const std::filesystem::pat
   return {};
 }
 
+std::string LoadToolPictures(ToolPictures& tools, SchemePictures& drawing, const std::filesystem::path& imageFolder,
+                             const SchemeSet& schemes) {
+  const SchemeFileNames names = SchemeFileNamesFor(schemes);
+  // The toolbar asks for the food and wall files under the scheme names the game uses.
+  ToolPictures pictures;
+  const std::array<std::string, 4> bitmaps{names.food, "item\\protect.bmp", names.wall1, names.wall2};
+  for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+    PictureResult picture = LoadPicture(imageFolder, bitmaps[i], kSpriteSize, /*keyed=*/true);
+    if (!picture) return picture.error;
+    pictures[i] = std::move(picture.image);
+  }
+  PictureResult eraser = LoadKeyedIcon(imageFolder, "schemes\\erase.ico", kSpriteSize);
+  if (!eraser) return eraser.error;
+  pictures[4] = std::move(eraser.image);
+  if (std::string error = LoadSchemes(drawing, imageFolder, schemes); !error.empty()) return error;
+  tools = std::move(pictures);
+  return {};
+}
+
 int EditorGobblerDirection(int dirX, int dirY) {
   if (dirX == 0 && dirY == -1) return 1;
   if (dirX == 0 && dirY == 1) return 2;
@@ -48,15 +67,29 @@ int EditorGobblerDirection(int dirX, int dirY) {
 
 void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const EditorSprites& sprites,
                        const SchemePictures& schemes, bool showChar) {
-  const QRect whole(0, 0, kSurfacePixels, kSurfacePixels);
+  DrawEditorSurface(painter, level, sprites, schemes, showChar, QRect(0, 0, kSurfacePixels, kSurfacePixels));
+}
+
+void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const EditorSprites& sprites,
+                       const SchemePictures& schemes, bool showChar, const QRect& area) {
+  const QRect part = area & QRect(0, 0, kSurfacePixels, kSurfacePixels);
+  if (part.isEmpty()) return;
+  painter.save();
+  // Cells that reach beyond the area are drawn whole and clipped, so that every pixel comes out as
+  // in the whole picture.
+  painter.setClipRect(part, Qt::IntersectClip);
   if (schemes.background.isNull()) {
-    painter.fillRect(whole, Qt::black);
+    painter.fillRect(part, Qt::black);
+  } else if (schemes.background.size() == QSize(kSurfacePixels, kSurfacePixels)) {
+    painter.drawImage(part.topLeft(), schemes.background, part);
   } else {
-    painter.drawImage(whole, schemes.background);
+    painter.drawImage(QRect(0, 0, kSurfacePixels, kSurfacePixels), schemes.background);
   }
 
-  for (int y = 0; y < kGridSize; ++y) {
-    for (int x = 0; x < kGridSize; ++x) {
+  const int left = part.left() / kCellPixels, right = part.right() / kCellPixels;
+  const int top = part.top() / kCellPixels, bottom = part.bottom() / kCellPixels;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) {
       switch (level.cell(x, y)) {
         case 1: DrawCell(painter, x, y, schemes.food); break;
         case 2: DrawCell(painter, x, y, sprites.ShieldPelletSprite); break;
@@ -67,16 +100,19 @@ void DrawEditorSurface(QPainter& painter, const LevelRecord& level, const Editor
     }
   }
 
-  if (!showChar) return;
-  const GobblerSetup& gob = level.gobbler;
-  if (OnBoard(gob.startX, gob.startY)) {
-    const int d = EditorGobblerDirection(gob.startDirX, gob.startDirY);
-    DrawCell(painter, gob.startX, gob.startY, sprites.EditorGobblerSprites[static_cast<std::size_t>(d - 1)]);
+  if (showChar) {
+    auto inPart = [&](int x, int y) { return OnBoard(x, y) && x >= left && x <= right && y >= top && y <= bottom; };
+    const GobblerSetup& gob = level.gobbler;
+    if (inPart(gob.startX, gob.startY)) {
+      const int d = EditorGobblerDirection(gob.startDirX, gob.startDirY);
+      DrawCell(painter, gob.startX, gob.startY, sprites.EditorGobblerSprites[static_cast<std::size_t>(d - 1)]);
+    }
+    for (std::size_t g = 0; g < level.ghosts.size(); ++g) {
+      const GhostSetup& ghost = level.ghosts[g];
+      if (inPart(ghost.startX, ghost.startY)) DrawCell(painter, ghost.startX, ghost.startY, sprites.EditorGhostSprites[g]);
+    }
   }
-  for (std::size_t g = 0; g < level.ghosts.size(); ++g) {
-    const GhostSetup& ghost = level.ghosts[g];
-    if (OnBoard(ghost.startX, ghost.startY)) DrawCell(painter, ghost.startX, ghost.startY, sprites.EditorGhostSprites[g]);
-  }
+  painter.restore();
 }
 
 QImage RenderEditorSurface(const LevelRecord& level, const EditorSprites& sprites, const SchemePictures& schemes,

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "game/qt/level_pack.h"
+#include "shared/datadir/pack_files.h"
 #include "game/world/flow/replay_flow.h"
 #include "shared/levelfile/game_refusals.h"
 #include "shared/levelfile/level_file.h"
@@ -36,10 +38,12 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
       "Gobbler Vortex, a maze-chase arcade game: eat every pellet, dodge the four ghosts.\n\n"
-      "With --level-file or --level a game starts at once. While the game plays a level\n"
+      "With FILE, --level-file or --level a game starts at once. While the game plays a level\n"
       "file given with --level-file, the hall of fame is shown but never written:\n"
       "High.dat stays as it is. A level file the game cannot play whole, or a level it\n"
-      "does not hold, is refused with exit status 1 before any window opens.") +
+      "does not hold, is refused with exit status 1 before any window opens. A level\n"
+      "pack given as FILE is played with the full game, its own hall of fame included,\n"
+      "which is kept in the data folder.") +
       (whereFilesAre.isEmpty() ? QString() : QStringLiteral("\n\n") + whereFilesAre));
   // Our own help option: Qt's would offer --help-all with Qt's options, which this program does not take.
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help."));
@@ -59,6 +63,10 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
                                                        "\"score S level L ticks T\", or why it cannot."),
                                         QStringLiteral("file"));
   parser.addOptions({help, version, levelFile, level, replay, verifyReplay});
+  parser.addPositionalArgument(QStringLiteral("file"),
+                               QStringLiteral("A level pack to play from its first level (or from --level), with a "
+                                              "hall of fame of its own (the game's level.dat keeps High.dat)."),
+                               QStringLiteral("[file]"));
   if (!parser.parse(arguments)) return Stop(2, parser.errorText());
 
   GameCommandLine result;
@@ -77,14 +85,25 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
     result.output = QStringLiteral("%1 %2\n").arg(program, QStringLiteral(GV_VERSION));
     return result;
   }
-  if (!parser.positionalArguments().isEmpty())
-    return Stop(2, QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().front()));
+  const QStringList files = parser.positionalArguments();
+  if (files.size() > 1) return Stop(2, QStringLiteral("unexpected argument '%1'").arg(files.at(1)));
+  if (!files.isEmpty() && parser.isSet(levelFile))
+    return Stop(2, QStringLiteral("give a level file either as FILE or with --level-file, not both"));
 
   const bool replaying = parser.isSet(replay) || parser.isSet(verifyReplay);
   if (parser.isSet(replay) && parser.isSet(verifyReplay)) return Stop(2, QStringLiteral("--replay and --verify-replay exclude each other"));
   if (replaying && parser.isSet(level)) return Stop(2, QStringLiteral("--level cannot be used with a replay, which names its own"));
 
   std::filesystem::path played = defaultLevelFile;
+  if (!files.isEmpty()) {
+    // A pack, played with a hall of fame of its own.
+    const QString given = files.front();
+    if (given.isEmpty()) return Stop(2, QStringLiteral("the name of the level file is empty"));
+    played = CanonicalPackPath(std::filesystem::path(QFile::encodeName(given).toStdString()));
+    if (const std::string refusal = PackRefusal(played); !refusal.empty()) return Stop(1, QString::fromStdString(refusal));
+    result.options.levelFile = played;
+    result.playsPack = true;
+  }
   if (parser.isSet(levelFile)) {
     const QString given = parser.value(levelFile);
     if (given.isEmpty()) return Stop(2, QStringLiteral("--level-file needs the name of a level file"));

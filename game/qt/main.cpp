@@ -20,13 +20,14 @@
 #include "game/sound/silent_sound_output.h"
 #include "game/world/state/world.h"
 #include "shared/datadir/data_folder.h"
+#include "shared/datadir/pack_files.h"
 #include "shared/widgets/program_location.h"
 
 namespace {
 
 // Reads the options before any window exists, so that --help works without a display. Returns the
 // exit code when the program stops here.
-std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& options) {
+std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& options, bool& playsPack) {
   if (argc <= 1) return std::nullopt;
   int consoleArgc = 1;
   QCoreApplication console(consoleArgc, argv);
@@ -39,6 +40,7 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
   std::fputs(line.output.toLocal8Bit().constData(), stdout);
   std::fputs(line.error.toLocal8Bit().constData(), stderr);
   options = line.options;
+  playsPack = line.playsPack;
   return line.exitCode;
 }
 
@@ -46,7 +48,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, gv::RunOptions& option
 
 int main(int argc, char** argv) {
   gv::RunOptions options;
-  if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options)) return *exitCode;
+  bool playsPack = false;
+  if (const std::optional<int> exitCode = ReadCommandLine(argc, argv, options, playsPack)) return *exitCode;
   // The sound server is asked now, on libpulse's thread, while the window system starts up.
   auto pulse = std::make_unique<gv::sound::PulseSoundOutput>();
 
@@ -66,11 +69,14 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(icon);
   // The pictures lie beside the executable; level.dat and High.dat too, or for an installed game
   // in the user's data folder (Mapsmith decides the same way, so both use the same files). A trial
-  // of another level file leaves the data folder as it finds it: nothing is created or seeded.
+  // of another level file leaves the data folder as it finds it: nothing is created or seeded. A
+  // pack keeps its hall of fame there.
   const std::filesystem::path programFolder = gv::ProgramFolderPath();
   const gv::ProgramLayout layout = gv::ReadProgramLayout(programFolder);
-  const gv::DataFolder data = options.levelFile.empty() ? gv::ChooseDataFolder(layout, gv::UserDataHome())
-                                                        : gv::PlanDataFolder(layout, gv::UserDataHome());
+  const bool trial = !options.levelFile.empty() && !playsPack;
+  const gv::DataFolder data =
+      trial ? gv::PlanDataFolder(layout, gv::UserDataHome()) : gv::ChooseDataFolder(layout, gv::UserDataHome());
+  if (playsPack) options.highScoreFile = gv::PackHighScoreFile(data.folder, options.levelFile);
   const QString program = gv::StartedAs(argc > 0 ? argv[0] : nullptr, QStringLiteral("Gobbler"));
   if (!data.writable()) std::fprintf(stderr, "%s: %s\n", qPrintable(program), gv::DescribeDataFolder(data).c_str());
 
@@ -90,8 +96,8 @@ int main(int argc, char** argv) {
   gv::QtHost host(window, world);
   new gv::ReplayControls(window, host, world);  // the window owns it
   // Told in the window, once it shows (at the flow's first yield): a trial of another level file
-  // never keeps scores anyway.
-  if (!data.writable() && options.levelFile.empty()) {
+  // never keeps scores anyway, while a pack keeps its own beside High.dat.
+  if (!data.writable() && !trial) {
     const QString notice = QString::fromStdString(gv::ScoresNotKeptNotice(data));
     QTimer::singleShot(0, &window, [&window, notice] { window.ShowNotice(notice); });
   }

@@ -41,6 +41,13 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+// True when `name` is the file open as `fd`.
+bool Names(const fs::path& name, int fd) {
+  struct stat named {}, open {};
+  return ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 && named.st_dev == open.st_dev &&
+         named.st_ino == open.st_ino;
+}
+
 std::string TempPrefix(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
 
 // A fresh temporary name beside the target, so that the rename stays on one file system.
@@ -82,7 +89,7 @@ int KeepOwnerAndMode(int fd, const struct stat& old) {
 }
 
 FileStatus WriteAtomically(const fs::path& requested, std::span<const std::uint8_t> bytes, bool createOnly,
-                           const AtomicWriteFaults& faults) {
+                           const AtomicWriteFaults& faults, const BeforeRename& beforeRename) {
   const fs::path path = ResolveTarget(requested);
   TempNames names(path);
 
@@ -106,12 +113,21 @@ FileStatus WriteAtomically(const fs::path& requested, std::span<const std::uint8
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
       return StatusFromErrno(errno, FileProblem::WriteFailed, requested);
     }
+    int error = EEXIST;
     for (int attempt = 0; attempt < 32 && !fd.valid(); ++attempt) {
       temp = names.Next();
       fd = Descriptor(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      if (!fd.valid() && errno != EEXIST) break;
+      if (!fd.valid()) {
+        error = errno;
+        if (error != EEXIST) break;
+        continue;
+      }
+      // A named temporary is unlocked for a moment after its open; a start-up sweep of orphans
+      // that came in that moment has taken the name away, so the next name is tried.
+      ::flock(fd.get(), LOCK_EX | LOCK_NB);
+      if (!Names(temp, fd.get())) fd.reset();
     }
-    if (!fd.valid()) return StatusFromErrno(errno, FileProblem::WriteFailed, requested);
+    if (!fd.valid()) return StatusFromErrno(error, FileProblem::WriteFailed, requested);
   }
   // Held until the end: a later write sees that this temporary's writer is still at work.
   ::flock(fd.get(), LOCK_EX | LOCK_NB);
@@ -155,6 +171,12 @@ FileStatus WriteAtomically(const fs::path& requested, std::span<const std::uint8
       }
     }
     if (Injected(faults, AtomicWriteStep::Rename)) return fail(EBUSY);
+    if (beforeRename) {
+      if (FileStatus still = beforeRename(); !still) {
+        ::unlink(temp.c_str());
+        return still;
+      }
+    }
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
   }
   fd.reset();
@@ -213,13 +235,13 @@ FileResult<std::vector<std::uint8_t>> ReadWholeFile(const fs::path& path) {
 }
 
 FileStatus WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
-                               const AtomicWriteFaults& faults) {
-  return WriteAtomically(path, bytes, /*createOnly=*/false, faults);
+                               const AtomicWriteFaults& faults, const BeforeRename& beforeRename) {
+  return WriteAtomically(path, bytes, /*createOnly=*/false, faults, beforeRename);
 }
 
 FileStatus CreateFileAtomically(const fs::path& path, std::span<const std::uint8_t> bytes,
                                 const AtomicWriteFaults& faults) {
-  return WriteAtomically(path, bytes, /*createOnly=*/true, faults);
+  return WriteAtomically(path, bytes, /*createOnly=*/true, faults, {});
 }
 
 int RemoveOrphanedTemporaries(const fs::path& target, std::chrono::seconds minAge) {

@@ -21,6 +21,10 @@ struct AtomicWriteFaults {
   std::function<bool(AtomicWriteStep)> failAt;
 };
 
+/// Called when the new content is complete on disk, just before it takes the file's place; a failed
+/// status stops the write there and is its result (the old file stays as it is).
+using BeforeRename = std::function<FileStatus()>;
+
 /// Largest file the whole-file operations read (far above 32768 records of 461 bytes).
 inline constexpr std::uintmax_t kMaxWholeFileSize = 64u * 1024u * 1024u;
 
@@ -47,7 +51,7 @@ FileResult<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path&
 /// content is complete, so a writer killed part-way leaves nothing behind but, at the very worst,
 /// an orphan that a later write removes.
 FileStatus WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                               const AtomicWriteFaults& faults = {});
+                               const AtomicWriteFaults& faults = {}, const BeforeRename& beforeRename = {});
 
 /// Like WriteFileAtomically for a file that must not exist yet: when another program creates it
 /// meanwhile, nothing is written and the result is FileProblem::Changed.

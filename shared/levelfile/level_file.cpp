@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,18 +134,42 @@ std::vector<std::string> NamesOf(std::span<const std::uint8_t> bytes) {
   return names;
 }
 
-LevelFileSnapshot SnapshotOf(const FileIdentity& identity, std::span<const std::uint8_t> bytes) {
-  LevelFileSnapshot snapshot;
-  snapshot.exists = true;
-  snapshot.identity = identity;
-  const std::size_t headerSize = std::min(bytes.size(), kRecordSize);
-  snapshot.header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(headerSize));
-  snapshot.names = NamesOf(bytes);
-  return snapshot;
-}
-
 FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+}
+
+std::int64_t Nanoseconds(const struct timespec& t) {
+  return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+// The snapshot of the file open as `fd`, its whole contents read; `bytes` receives them. The status
+// is taken before the read, so that a writer at work meanwhile leaves a snapshot that differs
+// from the file's next one.
+FileResult<LevelFileSnapshot> SnapshotOfOpen(int fd, const fs::path& file, std::vector<std::uint8_t>* bytes = nullptr) {
+  FileResult<LevelFileSnapshot> result;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.status = StatusFromErrno(errno, FileProblem::ReadFailed, file);
+    return result;
+  }
+  auto read = ReadOpenFileStart(fd, file, kMaxWholeFileSize, /*mustFit=*/false);
+  if (!read.ok()) {
+    result.status = read.status;
+    return result;
+  }
+  result.value = SnapshotOf(info, read.value);
+  if (bytes != nullptr) *bytes = std::move(read.value);
+  return result;
+}
+
+// The file is no longer as `listed`, now that it is `now`.
+FileStatus ChangedSince(const fs::path& file, const LevelFileSnapshot& listed, const LevelFileSnapshot& now) {
+  std::string detail;
+  if (now.size == listed.size && now.contentHash == listed.contentHash) {
+    detail = now.identity != listed.identity ? "it was replaced by a file of the same contents"
+                                              : "its contents are the same, but it was touched or its permissions changed";
+  }
+  return FileStatus::Fail(FileProblem::Changed, file, std::move(detail));
 }
 
 // One read-modify-write of the whole file, under its lock from the first read to the last write.
@@ -165,17 +190,31 @@ FileStatus Transact(const fs::path& file, const LevelFileSnapshot* listed, bool 
   if (listed && !listed->exists) {
     return FileStatus::Fail(FileProblem::Changed, file, "another program created it meanwhile");
   }
-  auto bytes = ReadOpenFileStart(lock.value.descriptor(), file, kMaxWholeFileSize, /*mustFit=*/true);
-  if (!bytes.ok()) return bytes.status;
-  if (listed && SnapshotOf(lock.value.identity(), bytes.value) != *listed) {
-    return FileStatus::Fail(FileProblem::Changed, file);
+  const int fd = lock.value.descriptor();
+  std::vector<std::uint8_t> bytes;
+  const FileResult<LevelFileSnapshot> read = SnapshotOfOpen(fd, file, &bytes);
+  if (!read.ok()) return read.status;
+  if (read.value.size > kMaxWholeFileSize) {
+    return FileStatus::Fail(FileProblem::ReadFailed, file, "the file is far too large");
   }
-  if (!bytes.value.empty() && bytes.value.size() < kRecordSize) {
+  if (listed && read.value != *listed) return ChangedSince(file, *listed, read.value);
+  if (!bytes.empty() && bytes.size() < kRecordSize) {
     return FileStatus::Fail(FileProblem::ShortFile, file, "the header is incomplete");
   }
-  FileImage image(file, std::move(bytes.value));
+  FileImage image(file, std::move(bytes));
   if (FileStatus edited = edit(image); !edited) return edited;
-  return WriteFileAtomically(file, image.bytes(), faults);
+  // Programs that do not take the lock (a copy over the file, a text editor, a sync tool) may have
+  // written meanwhile: the file must still be the one read, in its place, when the new one replaces it.
+  const BeforeRename unchanged = [&]() -> FileStatus {
+    const FileResult<LevelFileSnapshot> now = SnapshotOfOpen(fd, file);
+    struct stat named {};
+    if (!now.ok() || ::stat(file.c_str(), &named) != 0 || IdentityOf(named) != lock.value.identity()) {
+      return FileStatus::Fail(FileProblem::Changed, file);
+    }
+    if (now.value != read.value) return ChangedSince(file, read.value, now.value);
+    return FileStatus::Ok();
+  };
+  return WriteFileAtomically(file, image.bytes(), faults, unchanged);
 }
 
 FileStatus SaveInto(FileImage& f, const fs::path& file, int n, const LevelRecord& level) {
@@ -184,19 +223,24 @@ FileStatus SaveInto(FileImage& f, const fs::path& file, int n, const LevelRecord
   return FileStatus::Ok();
 }
 
-FileStatus InsertInto(FileImage& f, const fs::path& file, int p, const LevelRecord& level) {
+FileStatus InsertInto(FileImage& f, const fs::path& file, int p, std::span<const LevelRecord> levels) {
   LevelFileHeader header = f.Header();
   const int c = header.levelCount;
-  if (c >= 32767) return FileStatus::Fail(FileProblem::CountFull, file);
+  const int added = static_cast<int>(std::min<std::size_t>(levels.size(), 32768));
+  if (c > 32767 - added) return FileStatus::Fail(FileProblem::CountFull, file);
   const int oldCount = std::max(c, 0);
   if (p < 1 || p > oldCount + 1) return NoSuchLevel(file, p, c);
   if (FileStatus present = f.RequireLevels(p, c); !present) return present;
 
-  header.levelCount = static_cast<std::int16_t>(c + 1);
+  header.levelCount = static_cast<std::int16_t>(c + added);
   f.SetHeader(header);
-  for (int k = c; k >= p; --k) f.Put(k + 2, f.Get(k + 1));  // the last level moves first
-  f.Put(p + 1, EncodeLevel(level));
+  for (int k = c; k >= p; --k) f.Put(k + 1 + added, f.Get(k + 1));  // the last level moves first
+  for (int i = 0; i < added; ++i) f.Put(p + 1 + i, EncodeLevel(levels[static_cast<std::size_t>(i)]));
   return FileStatus::Ok();
+}
+
+FileStatus InsertInto(FileImage& f, const fs::path& file, int p, const LevelRecord& level) {
+  return InsertInto(f, file, p, std::span<const LevelRecord>(&level, 1));
 }
 
 FileStatus DeleteFrom(FileImage& f, const fs::path& file, int s) {
@@ -225,6 +269,24 @@ FileStatus SwapIn(FileImage& f, const fs::path& file, int a, int b) {
 }
 
 }  // namespace
+
+std::uint64_t ContentHash(std::span<const std::uint8_t> bytes) {
+  // The standard library's hash of a byte string: fast, and good enough against chance, which is
+  // all a change by another program is (any program that could aim at it could write the file).
+  return std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+LevelFileSnapshot SnapshotOf(const struct stat& info, std::span<const std::uint8_t> bytes) {
+  LevelFileSnapshot snapshot;
+  snapshot.exists = true;
+  snapshot.identity = IdentityOf(info);
+  snapshot.size = static_cast<std::uintmax_t>(info.st_size);
+  snapshot.modified = Nanoseconds(info.st_mtim);
+  snapshot.changed = Nanoseconds(info.st_ctim);
+  snapshot.contentHash = ContentHash(bytes);
+  return snapshot;
+}
 
 FileResult<LevelFileHeader> ReadLevelHeader(const fs::path& file) {
   FileResult<LevelFileHeader> result;
@@ -316,6 +378,11 @@ FileStatus InsertLevel(const fs::path& file, int p, const LevelRecord& level, co
                   [&](FileImage& f) { return InsertInto(f, file, p, level); });
 }
 
+FileStatus CreateLevelFile(const fs::path& file, const AtomicWriteFaults& faults) {
+  const RecordBytes header = EncodeHeader(MakeGameHeader(0));
+  return CreateFileAtomically(file, header, faults);
+}
+
 FileStatus DeleteLevel(const fs::path& file, int s, const AtomicWriteFaults& faults) {
   return Transact(file, nullptr, /*createWhenMissing=*/false, faults, [&](FileImage& f) { return DeleteFrom(f, file, s); });
 }
@@ -331,35 +398,40 @@ FileResult<ListedLevelFile> ListedLevelFile::Read(const fs::path& file) {
   listed.m_file = file;
   // Non-blocking, so that a fifo in the file's place cannot hang the program.
   Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
   if (!fd.valid()) {
     result.status = StatusFromErrno(errno, FileProblem::ReadFailed, file);
     listed.m_snapshot.exists = result.status.problem != FileProblem::Missing;
     return result;
   }
   listed.m_snapshot.exists = true;
-  if (::fstat(fd.get(), &info) == 0) {
-    listed.m_snapshot.identity = IdentityOf(info);
-    listed.m_fileSize = static_cast<std::uintmax_t>(info.st_size);
-  }
-  auto bytes = ReadOpenFileStart(fd.get(), file, kListBytes, /*mustFit=*/false);
-  if (!bytes.ok()) {
-    result.status = bytes.status;
+  std::vector<std::uint8_t> bytes;
+  FileResult<LevelFileSnapshot> read = SnapshotOfOpen(fd.get(), file, &bytes);
+  if (!read.ok()) {
+    result.status = read.status;
     return result;
   }
-  listed.m_snapshot = SnapshotOf(listed.m_snapshot.identity, bytes.value);
-  if (bytes.value.size() < kRecordSize) {
+  listed.m_snapshot = read.value;
+  listed.m_fileSize = read.value.size;
+  listed.m_header.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kRecordSize)));
+  if (bytes.size() < kRecordSize) {
     result.status = FileStatus::Fail(FileProblem::ShortFile, file, "the header is incomplete");
     return result;
   }
-  listed.m_list.levelCount = DecodeHeader(std::span<const std::uint8_t>(bytes.value).first<kRecordSize>()).levelCount;
-  listed.m_list.names = listed.m_snapshot.names;
+  listed.m_list.levelCount = DecodeHeader(std::span<const std::uint8_t>(bytes).first<kRecordSize>()).levelCount;
+  listed.m_list.names = NamesOf(std::span<const std::uint8_t>(bytes).first(std::min(bytes.size(), kListBytes)));
+  // The listed levels themselves, from the same read, for what shows them (the list's pictures).
+  const int count = std::min<int>(listed.m_list.levelCount, static_cast<int>(bytes.size() / kRecordSize) - 1);
+  listed.m_levels.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int k = 1; k <= count; ++k) {
+    listed.m_levels.push_back(
+        DecodeLevel(std::span<const std::uint8_t>(bytes).subspan(RecordOffset(k + 1)).first<kRecordSize>()));
+  }
   return result;
 }
 
 LevelFileHeader ListedLevelFile::header() const {
-  if (m_snapshot.header.size() < kRecordSize) return {};
-  return DecodeHeader(std::span<const std::uint8_t>(m_snapshot.header).first<kRecordSize>());
+  if (m_header.size() < kRecordSize) return {};
+  return DecodeHeader(std::span<const std::uint8_t>(m_header).first<kRecordSize>());
 }
 
 FileResult<LevelRecord> ListedLevelFile::ReadLevel(int n) const {
@@ -368,9 +440,9 @@ FileResult<LevelRecord> ListedLevelFile::ReadLevel(int n) const {
     result.status = FileStatus::Fail(FileProblem::NoSuchLevel, m_file, "level " + std::to_string(n) + " requested");
     return result;
   }
-  // No lock: every writer replaces the file whole, so one open reads one version of it.
+  // No lock: a writer that replaces the file leaves this open on one version of it, and any other
+  // change shows in the snapshot.
   Descriptor fd(::open(m_file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
   if (!fd.valid()) {
     result.status = StatusFromErrno(errno, FileProblem::ReadFailed, m_file);
     if (result.status.problem == FileProblem::Missing) {
@@ -382,27 +454,23 @@ FileResult<LevelRecord> ListedLevelFile::ReadLevel(int n) const {
     result.status = FileStatus::Fail(FileProblem::Changed, m_file, "another program created it meanwhile");
     return result;
   }
-  if (::fstat(fd.get(), &info) != 0) {
-    result.status = StatusFromErrno(errno, FileProblem::ReadFailed, m_file);
+  std::vector<std::uint8_t> bytes;
+  const FileResult<LevelFileSnapshot> read = SnapshotOfOpen(fd.get(), m_file, &bytes);
+  if (!read.ok()) {
+    result.status = read.status;
     return result;
   }
-  const std::size_t needed = std::max(kListBytes, RecordOffset(n + 1) + kRecordSize);
-  auto bytes = ReadOpenFileStart(fd.get(), m_file, needed, /*mustFit=*/false);
-  if (!bytes.ok()) {
-    result.status = bytes.status;
-    return result;
-  }
-  if (SnapshotOf(IdentityOf(info), bytes.value) != m_snapshot) {
-    result.status = FileStatus::Fail(FileProblem::Changed, m_file);
+  if (read.value != m_snapshot) {
+    result.status = ChangedSince(m_file, m_snapshot, read.value);
     return result;
   }
   const std::size_t offset = RecordOffset(n + 1);
-  if (bytes.value.size() < offset + kRecordSize) {
+  if (bytes.size() < offset + kRecordSize) {
     result.status = FileStatus::Fail(FileProblem::ShortFile, m_file,
                                      "level " + std::to_string(n) + " is missing from the file");
     return result;
   }
-  result.value = DecodeLevel(std::span<const std::uint8_t>(bytes.value).subspan(offset).first<kRecordSize>());
+  result.value = DecodeLevel(std::span<const std::uint8_t>(bytes).subspan(offset).first<kRecordSize>());
   return result;
 }
 
@@ -415,6 +483,12 @@ FileStatus ListedLevelFile::SaveLevel(int n, const LevelRecord& level, const Ato
 FileStatus ListedLevelFile::InsertLevel(int p, const LevelRecord& level, const AtomicWriteFaults& faults) const {
   return Transact(m_file, &m_snapshot, /*createWhenMissing=*/true, faults,
                   [&](FileImage& f) { return InsertInto(f, m_file, p, level); });
+}
+
+FileStatus ListedLevelFile::InsertLevels(int p, std::span<const LevelRecord> levels,
+                                         const AtomicWriteFaults& faults) const {
+  return Transact(m_file, &m_snapshot, /*createWhenMissing=*/true, faults,
+                  [&](FileImage& f) { return InsertInto(f, m_file, p, levels); });
 }
 
 FileStatus ListedLevelFile::DeleteLevel(int s, const AtomicWriteFaults& faults) const {

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "shared/levelfile/atomic_file.h"
@@ -59,6 +61,10 @@ FileStatus SaveLevel(const std::filesystem::path& file, int n, const LevelRecord
 FileStatus InsertLevel(const std::filesystem::path& file, int p, const LevelRecord& level = BlankLevel(),
                        const AtomicWriteFaults& faults = {});
 
+/// Makes a new level file with the game's header and no level; fails with FileProblem::Changed
+/// when the file exists (or appears meanwhile): an existing file is never replaced.
+FileStatus CreateLevelFile(const std::filesystem::path& file, const AtomicWriteFaults& faults = {});
+
 /// Removes level s (1..count): the count shrinks by one and the following levels move one record
 /// towards the front. The file keeps its length, so the former last record stays behind the end.
 FileStatus DeleteLevel(const std::filesystem::path& file, int s, const AtomicWriteFaults& faults = {});
@@ -66,20 +72,32 @@ FileStatus DeleteLevel(const std::filesystem::path& file, int s, const AtomicWri
 /// Swaps levels a and b (both 1..count): one atomic write, the count and every other record unchanged.
 FileStatus SwapLevels(const std::filesystem::path& file, int a, int b, const AtomicWriteFaults& faults = {});
 
-/// What a level list was read from: the file's identity, its header and the names listed.
+/// What a level list was read from, enough to tell any later change of the file by any means: an
+/// atomic replace (even one that gets the old inode number back), a rewrite in place, a truncation,
+/// a touch. The change time moves on with every write and every change of the file's status, and no
+/// program can set it back; the hash catches a rewrite within the clock's granularity.
 struct LevelFileSnapshot {
   bool exists = false;  // false: the file was missing when the list was read
   FileIdentity identity;
-  std::vector<std::uint8_t> header;  // the first 461 bytes, fewer in a file that short
-  std::vector<std::string> names;
+  std::uintmax_t size = 0;
+  std::int64_t modified = 0;  // st_mtim, in nanoseconds
+  std::int64_t changed = 0;   // st_ctim, in nanoseconds
+  std::uint64_t contentHash = 0;  // ContentHash of the whole contents
   bool operator==(const LevelFileSnapshot&) const = default;
 };
 
+/// A hash of a file's contents for its snapshot (not stable across builds: snapshots live in memory
+/// only). Hashing 1,000 levels takes well under a millisecond (bench/level_file_bench).
+std::uint64_t ContentHash(std::span<const std::uint8_t> bytes);
+
+/// The snapshot of a file whose status is `info` (from fstat) and whose whole contents are `bytes`.
+LevelFileSnapshot SnapshotOf(const struct stat& info, std::span<const std::uint8_t> bytes);
+
 /// level.dat as a level list read it. Its commands first check, under the file's lock, that the
-/// file is still the one listed (same identity, header and names); when it is not they change
-/// nothing and say so: FileProblem::Changed, or FileProblem::Vanished for a file that is gone. A
-/// file that was missing when listed is created by Save and Insert, unless another program has
-/// created it meanwhile (Changed).
+/// file is still the one listed (the same snapshot), and check again just before the new file takes
+/// its place; when it is not they change nothing and say so: FileProblem::Changed, or
+/// FileProblem::Vanished for a file that is gone. A file that was missing when listed is created by
+/// Save and Insert, unless another program has created it meanwhile (Changed).
 class ListedLevelFile {
 public:
   ListedLevelFile() = default;
@@ -96,10 +114,16 @@ public:
   /// The file's size in bytes when it was listed.
   std::uintmax_t fileSize() const { return m_fileSize; }
 
+  /// The records of levels 1..count as listed, from the same read; fewer when the file ends early.
+  const std::vector<LevelRecord>& levels() const { return m_levels; }
+
   /// Reads record n + 1 (the caller bounds n by the list).
   FileResult<LevelRecord> ReadLevel(int n) const;
   FileStatus SaveLevel(int n, const LevelRecord& level, const AtomicWriteFaults& faults = {}) const;
   FileStatus InsertLevel(int p, const LevelRecord& level = BlankLevel(), const AtomicWriteFaults& faults = {}) const;
+  /// Inserts `levels` so that the first becomes level p (1..count + 1), in one write: the count
+  /// grows by their number (CountFull past 32767) and levels p..count move behind them.
+  FileStatus InsertLevels(int p, std::span<const LevelRecord> levels, const AtomicWriteFaults& faults = {}) const;
   FileStatus DeleteLevel(int s, const AtomicWriteFaults& faults = {}) const;
   FileStatus SwapLevels(int a, int b, const AtomicWriteFaults& faults = {}) const;
 
@@ -107,6 +131,8 @@ private:
   std::filesystem::path m_file;
   LevelList m_list;
   LevelFileSnapshot m_snapshot;
+  std::vector<std::uint8_t> m_header;  // record 1 as listed, fewer bytes in a file that short
+  std::vector<LevelRecord> m_levels;
   std::uintmax_t m_fileSize = 0;
 };
 

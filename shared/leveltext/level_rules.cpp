@@ -124,7 +124,8 @@ private:
     }
     if (!unreached.empty()) {
       // Unreachable pellets leave the level uncleared; an empty pocket only holds items out of reach.
-      std::string message = std::to_string(unreached.size()) + " open cells cannot be reached from the Gobbler's start";
+      std::string message = std::to_string(unreached.size()) + (unreached.size() == 1 ? " open cell" : " open cells") +
+                            " cannot be reached from the Gobbler's start";
       Add(pelletUnreached ? IssueWeight::Problem : IssueWeight::Advice, std::move(message), std::move(unreached));
     }
   }

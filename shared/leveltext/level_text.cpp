@@ -100,7 +100,7 @@ constexpr std::array<char, 4> kGhostMarks{'r', 'c', 'g', 'y'};
 
 class Parser {
 public:
-  explicit Parser(std::string_view text) {
+  Parser(std::string_view text, int firstLine) : m_firstLine(firstLine) {
     std::size_t start = 0;
     while (start <= text.size()) {
       const auto nl = text.find('\n', start);
@@ -125,7 +125,9 @@ public:
   }
 
 private:
-  void Error(const std::string& what) { m_out.errors.push_back("line " + std::to_string(m_index + 1) + ": " + what); }
+  void Error(const std::string& what) { m_out.errors.push_back("line " + LineNumber(m_index + 1) + ": " + what); }
+  // Line n of this text as a line of the whole file it was cut from.
+  std::string LineNumber(std::size_t n) const { return std::to_string(static_cast<long long>(n) + m_firstLine - 1); }
   void FinalError(const std::string& what) { m_out.errors.push_back(what); }
 
   void Statement(const std::vector<std::string>& w, std::string_view raw) {
@@ -378,7 +380,7 @@ private:
     // The Gobbler's start: "gobbler at X Y" wherever it stands, else the map's one '@'.
     if (m_mapLine > 0) {
       if (m_gobblerMarks > 1 || (m_gobblerMarks == 0 && !m_gobblerAt)) {
-        m_out.errors.push_back("line " + std::to_string(m_mapLine) + ": the map must hold exactly one '@' (the Gobbler), not " +
+        m_out.errors.push_back("line " + LineNumber(m_mapLine) + ": the map must hold exactly one '@' (the Gobbler), not " +
                                std::to_string(m_gobblerMarks) + ", or \"gobbler at X Y\" give its start");
       }
     }
@@ -397,6 +399,7 @@ private:
       if (!m_seen[item]) FinalError(std::string("missing: a line for the ") + item + " (\"" + item + " none\" for none)");
   }
 
+  int m_firstLine = 1;
   std::vector<std::string_view> m_lines;
   std::size_t m_index = 0;
   ParsedLevel m_out;
@@ -410,10 +413,10 @@ private:
 
 }  // namespace
 
-ParsedLevel ParseLevelText(std::string_view text) {
+ParsedLevel ParseLevelText(std::string_view text, int firstLine) {
   // Some editors begin a UTF-8 file with a byte order mark.
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  return Parser(text).Run();
+  return Parser(text, firstLine).Run();
 }
 
 }  // namespace gv::levels

@@ -19,8 +19,9 @@ struct ParsedLevel {
   bool ok() const { return errors.empty(); }
 };
 
-/// Parses one level text. Every problem found is reported, each with its line number.
-ParsedLevel ParseLevelText(std::string_view text);
+/// Parses one level text. Every problem found is reported, each with its line number; the text's
+/// first line is line `firstLine` (for a level cut from a longer file).
+ParsedLevel ParseLevelText(std::string_view text, int firstLine = 1);
 
 /// A level written as text, and what of its record the text cannot hold.
 struct WrittenLevel {

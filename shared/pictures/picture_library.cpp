@@ -175,6 +175,49 @@ QImage ApplyWhiteKey(const QImage& image) {
   return out;
 }
 
+PictureResult LoadKeyedIcon(const fs::path& imageFolder, std::string_view relativeName, QSize size) {
+  PictureResult result;
+  if (!size.isValid() || size.isEmpty() || size.width() > kMaxBitmapSide || size.height() > kMaxBitmapSide) {
+    result.error = "picture " + Quoted(relativeName) + " was asked for at a size that cannot be made";
+    return result;
+  }
+  if (!SplitRelativeName(relativeName)) {
+    result.error = "picture name " + Quoted(relativeName) + " does not name a file inside " +
+                   Quoted(imageFolder.string());
+    return result;
+  }
+  const auto path = ResolvePictureName(imageFolder, relativeName);
+  if (!path) {
+    result.error = "picture " + Quoted(relativeName) + " is missing from " + Quoted(imageFolder.string());
+    return result;
+  }
+  const auto bytes = ReadWholeFile(*path);
+  if (!bytes) {
+    result.error = "picture " + Quoted(path->string()) + " cannot be read";
+    return result;
+  }
+  QBuffer buffer;
+  buffer.setData(*bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  QImage image = reader.read();
+  if (image.isNull()) {
+    result.error = "picture " + Quoted(path->string()) + " cannot be read: " + reader.errorString().toStdString();
+    return result;
+  }
+  // Smooth: an icon's own soft edges are alpha, which the key leaves alone.
+  if (image.size() != size) image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  image = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (line[x] == kWhiteKey) line[x] = 0;
+    }
+  }
+  result.image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  return result;
+}
+
 SchemeFileNames SchemeFileNamesFor(const SchemeSet& schemes) {
   auto name = [](std::uint8_t n, const char* suffix) {
     return "schemes\\" + std::to_string(static_cast<unsigned>(n)) + suffix;

@@ -38,6 +38,11 @@ PictureResult LoadPicture(const std::filesystem::path& imageFolder, std::string_
 /// A copy in which pure-white pixels are transparent and all others opaque (ARGB32 premultiplied).
 QImage ApplyWhiteKey(const QImage& image);
 
+/// Loads an icon (any format Qt reads from the file's content, an .ico among them) at exactly `size`,
+/// smoothly scaled when the file's size differs. Pure white is keyed out as in every other picture;
+/// whatever transparency the icon has of its own is kept. ARGB32 premultiplied.
+PictureResult LoadKeyedIcon(const std::filesystem::path& imageFolder, std::string_view relativeName, QSize size);
+
 /// The four scheme file names of a set, relative to the image folder: "schemes\\2_Back.bmp",
 /// "schemes\\0_food.bmp", "schemes\\13_wall.bmp", "schemes\\7_wall2.bmp".
 struct SchemeFileNames {

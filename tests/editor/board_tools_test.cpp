@@ -131,6 +131,35 @@ TEST(FloodFill, FillsTheClickedCellsAreaThroughSideNeighboursOnly) {
     EXPECT_EQ(level.board, Board(c.expected).board);
   }
 
+  // The board's edges are walls to a fill: areas that meet only across an edge stay apart.
+  struct Edge {
+    const char* what;
+    std::vector<std::string> board;
+    BoardCell from;
+    int filled;  // cells of the new code afterwards
+  };
+  const std::string walls(19, '#'), sides = "." + std::string(17, '#') + ".";
+  const Edge edges[] = {
+      {"left and right columns", std::vector<std::string>(19, sides), {0, 5}, 19},
+      {"top and bottom rows", [&] {
+         std::vector<std::string> b(19, walls);
+         b.front() = b.back() = std::string(19, '.');
+         return b;
+       }(), {3, 0}, 19},
+      {"opposite corners", [&] {
+         std::vector<std::string> b(19, walls);
+         b[0][0] = b[18][18] = b[0][18] = b[18][0] = '.';
+         return b;
+       }(), {0, 0}, 1},
+  };
+  for (const Edge& e : edges) {
+    LevelRecord level = Board(e.board);
+    FloodFill(level, e.from.x, e.from.y, 2);
+    int filled = 0;
+    for (std::uint8_t b : level.board) filled += b == 2;
+    EXPECT_EQ(filled, e.filled) << e.what;
+  }
+
   // The whole empty board is one area; cells off the board change nothing.
   LevelRecord empty = BlankLevel();
   FloodFill(empty, 18, 18, 2);

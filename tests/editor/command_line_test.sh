@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Mapsmith's command line, with no display at all: --help and --version answer on the terminal,
-# anything else is refused with a reason and status 2, and no window is ever opened.
+# anything but one level file is refused with a reason and status 2, and no window is ever opened.
 #   command_line_test.sh MAPSMITH VERSION
 set -u
 prog=$1
@@ -11,8 +11,8 @@ for flag in --help -h; do
   run "$flag"
   [ "$status" -eq 0 ] || fail "$flag: status $status ($err)"
   # The usage line names the command, not the path it was started by (which holds a blank here).
-  [ "$(head -n 1 <<<"$out")" = "Usage: Mapsmith [options]" ] || fail "$flag's usage line: $(head -n 1 <<<"$out")"
-  for text in "Usage:" "--version" "--help" "level editor of Gobbler Vortex" "gobbler/game"; do
+  [ "$(head -n 1 <<<"$out")" = "Usage: Mapsmith [options] [file]" ] || fail "$flag's usage line: $(head -n 1 <<<"$out")"
+  for text in "Usage:" "[file]" "--version" "--help" "level editor of Gobbler Vortex" "gobbler/game"; do
     grep -qF -- "$text" <<<"$out" || fail "$flag does not mention '$text': $out"
   done
   grep -q -- "--help-all" <<<"$out" && fail "$flag offers Qt's --help-all, which the program does not take"
@@ -24,8 +24,8 @@ for flag in --version -v; do
   [ "$out" = "Mapsmith $version" ] || fail "$flag printed '$out', not 'Mapsmith $version'"
 done
 
-# Unknown options, Qt's own among them, and stray arguments.
-for args in "--bogus" "-platform xcb" "level.dat" "--help-all"; do
+# Unknown options, Qt's own among them, and a second level file.
+for args in "--bogus" "-platform xcb" "one.gvpack two.gvpack" "--help-all"; do
   # shellcheck disable=SC2086
   run $args
   [ "$status" -eq 2 ] || fail "'$args': status $status, not 2"

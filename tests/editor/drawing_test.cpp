@@ -158,6 +158,24 @@ TEST_F(Drawing, ShiftDragPreviewsARectangleAndTheReleaseFillsIt) {
   EXPECT_FALSE(action("cancelRectangle")->isEnabled());
 }
 
+TEST_F(Drawing, EscapeDropsTheRectangleWhateverKeysAreStillHeld) {
+  Start("Wall 1");
+  for (Qt::KeyboardModifiers held : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::NoModifier),
+                                     Qt::ShiftModifier | Qt::ControlModifier, Qt::ShiftModifier | Qt::AltModifier}) {
+    SCOPED_TRACE(held.toInt());
+    PressWith(Qt::ShiftModifier, CellPixel(2, 2));
+    Move(CellPixel(6, 5));
+    ASSERT_FALSE(surface()->rectanglePreview().isEmpty());
+    QTest::keyClick(window.get(), Qt::Key_Escape, held);
+    EXPECT_TRUE(surface()->rectanglePreview().isEmpty());
+    Move(CellPixel(7, 6));
+    ReleaseWith(held, CellPixel(7, 6));
+    EXPECT_EQ(window->state().WorkLevel, BlankLevel()) << "the release fills nothing";
+    EXPECT_FALSE(action("cancelRectangle")->isEnabled()) << "Escape is free again";
+  }
+  EXPECT_EQ(Steps(), 0);
+}
+
 TEST_F(Drawing, TheToolButtonsSayHowTheyPaint) {
   Open();
   for (QAction* a : window->findChild<QToolBar*>("Toolbar")->actions()) {

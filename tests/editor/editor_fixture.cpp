@@ -148,9 +148,19 @@ std::vector<std::uint8_t> Record(const std::vector<std::uint8_t>& bytes, int r) 
           bytes.begin() + static_cast<std::ptrdiff_t>(start + kRecordSize)};
 }
 
+bool SecondFileMode() { return qEnvironmentVariableIntValue("GV_TEST_SECOND_LEVEL_FILE") == 1; }
+
+std::vector<std::uint8_t> ProgramFolder::DecoyBytes() { return LevelFileBytes({FixtureLevel("Decoy", 7)}); }
+
+fs::path ProgramFolder::levelFile() const {
+  return SecondFileMode() ? root() / "packs" / "second.gvpack" : dataLevelFile();
+}
+
 ProgramFolder::ProgramFolder(const std::vector<LevelRecord>& levels, bool pictures) {
+  fs::create_directories(dataLevelFile().parent_path());
   fs::create_directories(levelFile().parent_path());
   if (pictures) WriteFixturePictures(imageFolder());
+  if (SecondFileMode()) WriteBytes(dataLevelFile(), DecoyBytes());
   if (!levels.empty()) WriteBytes(levelFile(), LevelFileBytes(levels));
 }
 
@@ -183,6 +193,7 @@ EditorDialogs ScriptedDialogs::Seam() {
   };
   seam.chooseFile = choose;
   seam.chooseSaveFile = choose;
+  seam.chooseNewFile = choose;
   return seam;
 }
 

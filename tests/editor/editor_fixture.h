@@ -46,15 +46,26 @@ void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_
 /// Record r (1-based) of a file's bytes.
 std::vector<std::uint8_t> Record(const std::vector<std::uint8_t>& bytes, int r);
 
+/// True when the window tests run on a second level file (GV_TEST_SECOND_LEVEL_FILE=1): every
+/// test's level file is then another file than the data folder's level.dat, which the editor
+/// opens, and level.dat holds a decoy that no test may change.
+bool SecondFileMode();
+
 /// A program folder in a fresh temporary directory.
 class ProgramFolder {
 public:
-  /// With fixture pictures; a level.dat with these levels unless `levels` is empty.
+  /// With fixture pictures; the level file under test with these levels unless `levels` is empty.
   explicit ProgramFolder(const std::vector<LevelRecord>& levels = {}, bool pictures = true);
   QString path() const { return m_dir.path(); }
   std::filesystem::path root() const;
   std::filesystem::path imageFolder() const { return root() / "gobbler" / "image"; }
-  std::filesystem::path levelFile() const { return root() / "gobbler" / "game" / "level.dat"; }
+  /// The level file under test: the data folder's level.dat, or in SecondFileMode() a pack in a
+  /// folder of its own.
+  std::filesystem::path levelFile() const;
+  /// The data folder's level.dat.
+  std::filesystem::path dataLevelFile() const { return root() / "gobbler" / "game" / "level.dat"; }
+  /// What level.dat holds in SecondFileMode(), which no command on the other file may change.
+  static std::vector<std::uint8_t> DecoyBytes();
 
 private:
   QTemporaryDir m_dir;

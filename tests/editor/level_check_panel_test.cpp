@@ -55,6 +55,11 @@ TEST(LevelCheckPanelTest, ListsProblemsFirstAndMarksTheCellsOfTheClickedOne) {
                     {IssueWeight::Problem, "the red ghost is walled in", {{7, 7}}}});
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_EQ(marked, (Cells{{5, 1}, {5, 2}, {5, 3}}));
+  // Down to one cell, in the singular, it is still the same finding.
+  panel.showIssues({{IssueWeight::Problem, "1 open cell cannot be reached from the Gobbler's start", {{5, 3}}},
+                    {IssueWeight::Problem, "the red ghost is walled in", {{7, 7}}}});
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(marked, (Cells{{5, 3}}));
 
   // Mended: the finding is gone, and so are its marks.
   panel.showIssues({{IssueWeight::Problem, "the red ghost is walled in", {{7, 7}}}});

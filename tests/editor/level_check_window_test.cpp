@@ -1,6 +1,7 @@
 // The level check in the editor: the Check Level window follows the surface and marks cells, Save
 // As asks about problems, the property boxes show values the game will not take; Test Play.
 #include <QDir>
+#include <QHelpEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -188,6 +189,36 @@ TEST_F(LevelCheckWindow, BoxesShowValuesTheGameWillNotTakeInTheErrorColour) {
   name->setText("Short");
   EXPECT_TRUE(name->toolTip().isEmpty());
   EXPECT_FALSE(Lines().join('\n').contains("longer than 32"));
+}
+
+TEST_F(LevelCheckWindow, ABoxInTheErrorColourSaysWhichValueTheLevelHolds) {
+  Open();
+  QLineEdit* delay = OpenBox("mnuGobProp", "GobProp", "txtGobDelay");
+  ASSERT_NE(delay, nullptr);
+  delay->setText("9999");
+  EXPECT_TRUE(delay->toolTip().isEmpty());
+  delay->setText("99999");
+  EXPECT_EQ(delay->text(), "99999");
+  EXPECT_EQ(window->state().WorkLevel.gobbler.moveDelay, 9999) << "the last value that fitted";
+  EXPECT_TRUE(delay->toolTip().startsWith("Not stored")) << delay->toolTip().toStdString();
+  EXPECT_TRUE(delay->toolTip().endsWith("The level holds 9999.")) << delay->toolTip().toStdString();
+
+  // The level changes under the window (Select leaves its boxes as they are): the tip says so when shown.
+  LevelRecord other = GoodLevel();
+  other.gobbler.moveDelay = 77;
+  Put(other);
+  QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), delay->mapToGlobal(QPoint(2, 2)));
+  QCoreApplication::sendEvent(delay, &hover);
+  EXPECT_TRUE(delay->toolTip().endsWith("The level holds 77.")) << delay->toolTip().toStdString();
+
+  // A ghost box names the ghost's value; an off-board start, the value stored.
+  QLineEdit* ghostX = OpenBox("mnuGhostProp", "GhostProp", "txtGhostPosX");
+  ASSERT_NE(ghostX, nullptr);
+  ghostX->setText("25");
+  EXPECT_TRUE(ghostX->toolTip().startsWith("Off the board")) << ghostX->toolTip().toStdString();
+  EXPECT_TRUE(ghostX->toolTip().endsWith("The level holds 25.")) << ghostX->toolTip().toStdString();
+  ghostX->setText("-1");
+  EXPECT_TRUE(ghostX->toolTip().endsWith("The level holds 25.")) << ghostX->toolTip().toStdString();
 }
 
 TEST_F(LevelCheckWindow, TestPlayWritesAPrivateLevelFileAndStartsTheGameOnIt) {

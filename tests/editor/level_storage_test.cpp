@@ -300,7 +300,9 @@ void ExpectFailureReported(LevelStorage& t, const FailingCommand& c, const std::
 TEST_F(LevelStorage, ReadOnlyLevelFileGivesAMessageAndStaysUnchanged) {
   for (const FailingCommand& c : kFailingCommands) {
     SCOPED_TRACE(c.item);
-    Open();
+    // Read-only before the list is read: made so later, it is a change of the file that the next
+    // command reports first (SharedFile tests).
+    folder = std::make_unique<ProgramFolder>(LevelsABCD());
     const auto before = FileBytes();
     std::unique_ptr<ImmutableFile> immutable;
     if (::geteuid() == 0) {
@@ -310,6 +312,7 @@ TEST_F(LevelStorage, ReadOnlyLevelFileGivesAMessageAndStaysUnchanged) {
     } else {
       std::filesystem::permissions(folder->levelFile(), std::filesystem::perms::owner_read);
     }
+    StartWindow();
     dialogs.answers = {true};
     LevelCommand(2, c.item);
     ExpectFailureReported(*this, c, before, "not permitted|denied");

@@ -95,7 +95,9 @@ TEST_F(LevelTextFiles, ABadTextIsRefusedWithAMessageNamingItsLinesAndTheSurfaceS
   const Case cases[] = {
       {"an unknown keyword", "colour 3\n" + delivered, "line 1: unknown keyword \"colour\""},
       {"a long map row", badRow, "a map row has 20 characters"},
-      {"a binary file", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "line 1: unknown keyword"},
+      {"a binary file", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "bad.txt is not a level text: it holds binary data"},
+      {"a level file", std::string(reinterpret_cast<const char*>(LevelFileBytes(LevelsABCD()).data()), 5 * kRecordSize),
+       "bad.txt is not a level text: it holds binary data"},
       {"an empty file", "\n", "missing: name"},
       {"no file", "", "does not exist"},
   };
@@ -114,6 +116,9 @@ TEST_F(LevelTextFiles, ABadTextIsRefusedWithAMessageNamingItsLinesAndTheSurfaceS
     EXPECT_NE(said.find("The level was not imported."), std::string::npos) << said;
     EXPECT_NE(said.find(c.said), std::string::npos) << said;
     EXPECT_NE(said.find("The surface is unchanged."), std::string::npos) << said;
+    if (std::string_view(c.said).find("binary") != std::string_view::npos) {
+      EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << "one line between the two sentences: " << said;
+    }
     EXPECT_EQ(window->state().WorkLevel, work);
     EXPECT_EQ(window->history().stack()->count(), steps);
     dialogs = {};

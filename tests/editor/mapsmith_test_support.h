@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <memory>
 
 #include "editor/level_surface.h"
@@ -24,15 +25,36 @@ public:
   }
   void StartWindow() {
     window = std::make_unique<frmMapsmith>(folder->path(), dialogs.Seam());
+    const QString file = QString::fromStdString(folder->levelFile().string());
+    // On a second file: one that does not exist yet is given as at `Mapsmith FILE`, any other is
+    // opened from the File menu after the start on level.dat.
+    const bool openLater = SecondFileMode() && std::filesystem::exists(folder->levelFile());
+    if (SecondFileMode() && !openLater) window->setLevelFile(file);
+    const std::size_t told = dialogs.warnings.size() + dialogs.notices.size();
     const auto error = window->Start();
     ASSERT_FALSE(error.has_value()) << error->toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    if (openLater) {
+      ASSERT_EQ(dialogs.warnings.size() + dialogs.notices.size(), told) << "the decoy level.dat is a sound file";
+      dialogs.chosenFiles.push_front(file);
+      window->OpenLevelFile();
+      ASSERT_EQ(window->levelList().file(), folder->levelFile());
+      dialogs.fileDialogs.clear();
+    }
   }
   void TearDown() override {
     window.reset();
+    if (folder && SecondFileMode()) {
+      EXPECT_EQ(ReadBytes(folder->dataLevelFile()), ProgramFolder::DecoyBytes()) << "level.dat stays as it was";
+    }
     folder.reset();
+  }
+  /// The caption of the main window on the level file under test.
+  static QString MainTitle() {
+    return SecondFileMode() ? QStringLiteral("Gobbler Vortex Mapsmith - second.gvpack")
+                            : QStringLiteral("Gobbler Vortex Mapsmith");
   }
 
   QTreeWidget* list() const { return window->findChild<QTreeWidget*>("lvlView"); }

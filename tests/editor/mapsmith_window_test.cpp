@@ -26,7 +26,7 @@ std::vector<std::string> Captions(const QMenu* m) {
 
 TEST_F(MapsmithWindow, CaptionSizeAndParts) {
   Open();
-  EXPECT_EQ(window->windowTitle(), "Gobbler Vortex Mapsmith");
+  EXPECT_EQ(window->windowTitle(), MainTitle());
   EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -62,8 +62,13 @@ TEST_F(MapsmithWindow, MenuBarWithAccessKeysShortcutAndChecks) {
   EXPECT_EQ(bar, (std::vector<std::string>{"&File", "&Edit", "&Level", "&View", "&Properties", "&Aid"}));
 
   EXPECT_EQ(Captions(menu("file")),
-            (std::vector<std::string>{"&Test Play", "-", "&Import Level\u2026", "E&xport Level\u2026", "-", "&Exit"}));
-  EXPECT_EQ(Captions(menu("edit")), (std::vector<std::string>{"&Undo", "&Redo"})) << "nothing to undo yet";
+            (std::vector<std::string>{"&New Level File\u2026", "&Open Level File\u2026", "Open &Recent", "-", "&Test Play",
+                                      "-", "&Import Level\u2026", "E&xport Level\u2026", "Import All &Levels\u2026",
+                                      "Export &All Levels\u2026", "-", "&Exit"}));
+  EXPECT_EQ(Captions(menu("edit")), (std::vector<std::string>{"&Undo", "&Redo", "-", "&Copy Level", "&Paste Level Below"}))
+      << "nothing to undo yet";
+  EXPECT_FALSE(action("editCopy")->isEnabled()) << "no level clicked yet";
+  EXPECT_FALSE(action("editPaste")->isEnabled()) << "no level copied yet";
   EXPECT_FALSE(action("editUndo")->isEnabled());
   EXPECT_FALSE(action("editRedo")->isEnabled());
   EXPECT_EQ(action("editUndo")->shortcuts(), QList<QKeySequence>{QKeySequence("Ctrl+Z")});
@@ -148,7 +153,8 @@ TEST_F(MapsmithWindow, MissingLevelFileLeavesTheMenuEnabledAndSaysWhy) {
   EXPECT_EQ(window->state().ListedLevelCount, 0);
   EXPECT_TRUE(levelMenuEnabled()) << "the failed rebuild does not disable the menu";
   ASSERT_EQ(dialogs.warnings.size(), 1u);
-  EXPECT_TRUE(dialogs.warnings[0].text.contains("level.dat")) << dialogs.warnings[0].text.toStdString();
+  EXPECT_TRUE(dialogs.warnings[0].text.contains(QString::fromStdString(folder->levelFile().string())))
+      << dialogs.warnings[0].text.toStdString();
   EXPECT_TRUE(dialogs.warnings[0].text.contains("does not exist")) << dialogs.warnings[0].text.toStdString();
 }
 

@@ -1,12 +1,16 @@
-// The real Mapsmith in a real X server: a designer clicks a level and deletes it from the pop-up menu.
+// The real Mapsmith in a real X server: a designer clicks a level and deletes it from the pop-up menu,
+// paints, tries the level in the game, and carries a level into a second file that the game then plays.
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <gtest/gtest.h>
 
+#include "shared/datadir/pack_files.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/level_fixtures.h"
 #include "tests/support/x_session.h"
 
 namespace gv::test {
@@ -161,6 +165,72 @@ TEST(MapsmithUnderXvfb, TestPlayShowsTheSurfacesLevelInTheGame) {
   EXPECT_TRUE(found) << "the game's window does not show level 1 of the surface; see " << shots;
   EXPECT_EQ(ReadBytes(folder.levelFile()), before) << "Test Play leaves level.dat alone";
   EXPECT_FALSE(fs::exists(folder.root() / "gobbler" / "game" / "High.dat")) << "nor writes the hall of fame";
+}
+
+}  // namespace
+}  // namespace gv::test
+
+namespace gv::test {
+namespace {
+
+// A designer copies level 1 of level.dat into a second level file with the real Mapsmith, puts it
+// first there by Save As, and a player plays that file with `Gobbler FILE` to its own hall of fame.
+TEST(PacksUnderXvfb, CopyALevelIntoASecondFileAndPlayThatFileToItsHallOfFame) {
+  if (!Have("xvfb-run") || !Have("xdotool") || !Have("import")) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  // Level 1 of level.dat: a corridor where the red ghost catches the Gobbler after one pellet.
+  LevelRecord caught = gv::testing::CaughtInACorridorLevel();
+  caught.name = MakeTextField("Caught");
+  std::vector<LevelRecord> levels{caught, FixtureLevel("Other", 2)};
+  ProgramFolder folder(levels);
+  for (const char* program : {"Mapsmith", "Gobbler"})
+    fs::copy_file(fs::path(GV_PROGRAM_DIR) / program, folder.root() / program, fs::copy_options::overwrite_existing);
+  fs::remove_all(folder.imageFolder());
+  for (const char* data : {"image", "fonts"})
+    fs::copy(fs::path(GV_PROGRAM_DIR) / "gobbler" / data, folder.root() / "gobbler" / data, fs::copy_options::recursive);
+  const fs::path second = folder.root() / "packs" / "second.gvpack";
+  const LevelRecord x = FixtureLevel("X", 5);
+  WriteBytes(second, LevelFileBytes({x}));
+  const fs::path data = folder.root() / "gobbler" / "game";
+  const std::vector<std::uint8_t> levelDat = ReadBytes(folder.dataLevelFile());
+
+  // The programs' own settings and data homes, so that no user's are read or written. The X server
+  // looks for a free display from a start of its own, away from the sessions of other tests.
+  const fs::path home = folder.root() / "home";
+  const fs::path shots = folder.root() / "shots";
+  const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/packs_xvfb_script.sh";
+  const std::string command = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
+                              "' XDG_DATA_HOME='" + (home / "data").string() +
+                              "' timeout 150 xvfb-run -a -n " + std::to_string(300 + std::random_device()() % 3000) +
+                              " -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
+                              (folder.root() / "Mapsmith").string() + "' '" + (folder.root() / "Gobbler").string() +
+                              "' '" + second.string() + "' '" + shots.string() + "' Designer > '" +
+                              (folder.root() / "driver.log").string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
+  const std::vector<std::uint8_t> editorLog = ReadBytes(shots / "mapsmith.log");
+  ASSERT_EQ(status, 0) << std::string(driver.begin(), driver.end()) << std::string(editorLog.begin(), editorLog.end())
+                       << "\nsee " << shots;
+
+  // The second file: the pasted level and, by Save As, the same level over level 1.
+  const std::vector<std::uint8_t> pack = ReadBytes(second);
+  ASSERT_EQ(pack.size(), 3 * kRecordSize);
+  EXPECT_EQ(pack[0] | (pack[1] << 8), 2);
+  const RecordBytes copied = EncodeLevel(caught);
+  EXPECT_EQ(Record(pack, 2), std::vector<std::uint8_t>(copied.begin(), copied.end())) << "Save As over level 1";
+  EXPECT_EQ(Record(pack, 3), std::vector<std::uint8_t>(copied.begin(), copied.end())) << "the pasted level, whole";
+  EXPECT_EQ(ReadBytes(folder.dataLevelFile()), levelDat) << "level.dat is only read";
+  // Mapsmith remembers both files for File > Open Recent.
+  const std::vector<std::uint8_t> settings = ReadBytes(home / "config" / "gobbler-vortex" / "mapsmith.conf");
+  EXPECT_NE(std::string(settings.begin(), settings.end()).find("second.gvpack"), std::string::npos);
+
+  // The game kept the result in the pack's own hall of fame, beside High.dat, which it never made.
+  const fs::path hall = PackHighScoreFile(data, second);
+  ASSERT_NE(hall.filename(), "High.dat");
+  const std::vector<std::uint8_t> table = ReadBytes(hall);
+  ASSERT_EQ(table.size(), 160u) << hall;
+  EXPECT_EQ(std::string(table.begin(), table.begin() + 10), "Designer  ");
+  EXPECT_GT(table[12] | (table[13] << 8), 0) << "a score above the empty places";
+  EXPECT_FALSE(fs::exists(data / "High.dat"));
 }
 
 }  // namespace

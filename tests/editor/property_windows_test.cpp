@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QScreen>
+
 #include "editor/gob_prop.h"
+#include "editor/window_places.h"
 #include "editor/item_prop.h"
 #include "tests/editor/mapsmith_test_support.h"
 #include "tests/support/key_presses.h"
@@ -380,6 +383,61 @@ TEST_F(PropertyWindows, ChangedStartCellShowsOnTheSurfaceAtOnce) {
   ASSERT_TRUE(QTest::qWaitFor([&] {
     return PixelIs(surface()->grab().toImage(), 22 * 10 + 11, 22 * 4 + 11, GobblerColour(4));
   }));
+}
+
+}  // namespace
+}  // namespace gv::test
+
+namespace gv::test {
+namespace {
+
+TEST_F(PropertyWindows, ToolWindowsOpenBesideTheMainWindowAndOnTheScreen) {
+  Open();
+  const QRect screen = window->screen()->availableGeometry();
+  std::vector<QWidget*> opened;
+  for (auto [item, name] : {std::pair{"mnuGobProp", "GobProp"}, std::pair{"mnuGhostProp", "GhostProp"},
+                            std::pair{"mnuItemProp", "ItemProp"}, std::pair{"mnuLevelProp", "LevelProp"},
+                            std::pair{"lvlSchemes", "frmMapsmithSchemes"}, std::pair{"mnuCheckLevel", "LevelCheck"}}) {
+    action(item)->trigger();
+    auto* tool = window->findChild<QWidget*>(name);
+    ASSERT_NE(tool, nullptr) << name;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool)) << name;
+    const QRect frame = tool->frameGeometry();
+    EXPECT_TRUE(screen.contains(frame) || frame.size().width() > screen.width() || frame.size().height() > screen.height())
+        << name << " lies off the screen";
+    // Beside the main window wherever the screen has room for it, clear of the windows open before.
+    bool room = false;
+    for (int x : {window->frameGeometry().right() + 1 + kToolWindowGap, window->frameGeometry().left() - kToolWindowGap - frame.width()}) {
+      room = room || screen.contains(QRect(QPoint(x, window->frameGeometry().top()), frame.size()));
+    }
+    if (room && opened.empty()) {
+      EXPECT_FALSE(frame.intersects(window->frameGeometry())) << name << " covers the surface";
+    }
+    if (!room) {
+      EXPECT_LE((frame.center() - window->frameGeometry().center()).manhattanLength(), 2) << name << " is centred";
+    }
+    opened.push_back(tool);
+    for (QWidget* before : opened) {
+      if (before != tool && room) {
+        EXPECT_FALSE(frame.intersects(before->frameGeometry())) << name;
+      }
+    }
+  }
+  // Opening one again leaves it where it is.
+  QWidget* gob = opened.front();
+  const QPoint at = gob->pos();
+  action("mnuGobProp")->trigger();
+  EXPECT_EQ(gob->pos(), at);
+}
+
+TEST_F(PropertyWindows, AMessageOpensCentredOnTheMainWindow) {
+  Open();
+  StandardEditorDialogs().inform(window.get(), "Title", "A notice that does not wait for an answer.");
+  auto* box = window->findChild<QWidget*>("informBox");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  EXPECT_LE((box->frameGeometry().center() - window->frameGeometry().center()).manhattanLength(), 2);
+  box->close();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ struct SecondEditor {
 
   explicit SecondEditor(const ProgramFolder& folder) {
     window = std::make_unique<frmMapsmith>(folder.path(), dialogs.Seam());
+    if (SecondFileMode()) window->setLevelFile(QString::fromStdString(folder.levelFile().string()));
     EXPECT_FALSE(window->Start().has_value());
   }
   QTreeWidget* list() const { return window->findChild<QTreeWidget*>("lvlView"); }

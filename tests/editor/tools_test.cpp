@@ -1,4 +1,7 @@
 // Painting with real mouse events on lvlSurface: cells, buttons, tools, No-Click Aid, spreads.
+#include <QPaintEvent>
+#include <QRegion>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -131,6 +134,48 @@ TEST_F(Tools, MovesShowTheCellAndPaintOnlyWithNoClickAid) {
   ASSERT_FALSE(action("NoClickAid")->isChecked());
   Move({22 * 3 + 11, 22 * 9 + 11});
   EXPECT_EQ(Cell(*this, 3, 9), 0);
+}
+
+// Counts the layout requests and paint events a widget receives.
+class LayoutAndPaintSpy : public QObject {
+public:
+  int layouts = 0;
+  std::vector<QRegion> paints;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest) ++layouts;
+    if (event->type() == QEvent::Paint) paints.push_back(static_cast<QPaintEvent*>(event)->region());
+    return false;
+  }
+};
+
+TEST_F(Tools, PaintingRepaintsOnlyTheCellAndNeverLaysOutTheWindowAgain) {
+  Open();
+  ChooseTool(*this, "Wall 1");
+  QTest::keyClick(window.get(), Qt::Key_F8);
+  Move({5, 5});
+  QCoreApplication::processEvents();
+  const QRect before = window->geometry();
+  LayoutAndPaintSpy bar, main, board;
+  window->statusBar()->installEventFilter(&bar);
+  window->installEventFilter(&main);
+  surface()->installEventFilter(&board);
+  // Texts of every width the panels show: cells, cells off the board, the surface's new state.
+  for (QPoint p : {QPoint{22 * 9 + 3, 22 * 9 + 3}, QPoint{22 * 10 + 3, 22 * 10 + 3}, QPoint{22 * 18 + 3, 3},
+                   QPoint{-30, 3}, QPoint{3, -50}, QPoint{22 * 4 + 3, 22 * 17 + 3}}) {
+    Move(p);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(PositionText(), "4,17");
+  EXPECT_EQ(bar.layouts, 0) << "new texts in fixed panels";
+  EXPECT_EQ(main.layouts, 0);
+  EXPECT_EQ(window->geometry(), before);
+  const QRect cell(22 * 4, 22 * 17, 22, 22);
+  ASSERT_FALSE(board.paints.empty());
+  for (const QRegion& r : board.paints) EXPECT_LE(r.boundingRect().width() * r.boundingRect().height(), 22 * 22 * 2);
+  EXPECT_EQ(board.paints.back(), QRegion(cell)) << "the last cell painted, and nothing else";
+  window->statusBar()->removeEventFilter(&bar);
+  window->removeEventFilter(&main);
+  surface()->removeEventFilter(&board);
 }
 
 TEST_F(Tools, SpreadsFillTheWholeBoardAndNothingElse) {

@@ -143,8 +143,15 @@ TEST_F(History, OriginsFollowInsertAndDelete) {
   stack().undo();
   EXPECT_EQ(history.originLevel(), 3) << "the origin kept in the Select step";
   stack().redo();
-  // Delete level 6, the surface's own: it is in the file no more.
-  history.Renumber([](int n) { return n == 6 ? 0 : n > 6 ? n - 1 : n; });
+  // Insert above level 1: every level moves, the one the step before came from as well.
+  history.Renumber([](int n) { return n + 1; });
+  EXPECT_EQ(history.originLevel(), 7);
+  stack().undo();
+  EXPECT_EQ(history.originLevel(), 4) << "level 3 is level 4 now";
+  stack().redo();
+  EXPECT_EQ(history.originLevel(), 7);
+  // Delete level 7, the surface's own: it is in the file no more.
+  history.Renumber([](int n) { return n == 7 ? 0 : n > 7 ? n - 1 : n; });
   EXPECT_EQ(history.originLevel(), 0);
   EXPECT_TRUE(history.isModified());
 }

@@ -51,19 +51,22 @@ for path in /usr/libexec/gobbler-vortex/Gobbler /usr/libexec/gobbler-vortex/Maps
             /usr/share/applications/org.gobblervortex.mapsmith.desktop \
             /usr/share/metainfo/org.gobblervortex.gobbler.metainfo.xml \
             /usr/share/icons/hicolor/48x48/apps/org.gobblervortex.gobbler.png \
-            /usr/share/icons/hicolor/256x256/apps/org.gobblervortex.mapsmith.png; do
+            /usr/share/icons/hicolor/256x256/apps/org.gobblervortex.mapsmith.png \
+            /usr/share/mime/packages/org.gobblervortex.levelpack.xml; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 grep -q 'High\.dat' <<<"$contents" && fail "the package holds a High.dat"
 grep -q 'LICENSE-Lato' <<<"$contents" && fail "the package holds the font's license without the font"
 grep -Eq '\.(part|tmp)|CMakeFiles|/tests?/' <<<"$contents" && fail "the package holds build files: $(grep -E '\.(part|tmp)|CMakeFiles|/tests?/' <<<"$contents")"
-expected='^/usr/(games|libexec/gobbler-vortex|share/(gobbler-vortex|applications|icons/hicolor|metainfo|man/man6|doc/gobbler-vortex))(/|$)|^/(usr/((libexec|share|share/icons|share/man|share/doc)/)?)?$'
+expected='^/usr/(games|libexec/gobbler-vortex|share/(gobbler-vortex|applications|icons/hicolor|metainfo|man/man6|doc/gobbler-vortex|mime/packages))(/|$)|^/(usr/((libexec|share|share/icons|share/man|share/doc|share/mime)/)?)?$'
 grep -Ev "$expected" <<<"$contents" | grep -q . && fail "files outside the expected folders: $(grep -Ev "$expected" <<<"$contents")"
 
 unpacked="$scratch/root"
 dpkg-deb -x "$deb" "$unpacked"
 for entry in "$unpacked"/usr/share/applications/*.desktop; do
+  # The command, then the file the desktop hands over (a level pack).
   exec_path=$(sed -n 's/^Exec=//p' "$entry")
+  exec_path=${exec_path% %f}
   case "$exec_path" in
     /usr/games/*) [ -L "$unpacked$exec_path" ] || fail "$(basename "$entry"): Exec=$exec_path is not a command of the package" ;;
     *) fail "$(basename "$entry"): Exec=$exec_path is not a command in /usr/games" ;;

@@ -37,6 +37,11 @@ for pair in "$game_id:gobbler-vortex" "$editor_id:mapsmith"; do
   exec_line=$(sed -n 's/^Exec=//p' "$entry")
   # Undo the file format's backslash doubling, then let the shell read the command line.
   exec_line=${exec_line//\\\\/\\}
+  # After the command, the file the desktop hands over (a level pack, see mime_type_test.sh).
+  case "$exec_line" in
+    *" %f") exec_line=${exec_line% %f} ;;
+    *) fail "$entry: Exec takes no file (%f): $exec_line" ;;
+  esac
   eval "set -- $exec_line"
   [ "$#" -eq 1 ] && [ "$1" = "$prefix/$games/$command" ] || fail "$entry: Exec does not read back as the path: $exec_line"
 

@@ -48,7 +48,7 @@ bool ReplayControls::ClickHallOfFame(QPoint at) {
   if (!place) return false;
   const std::size_t index = static_cast<std::size_t>(*place - 1);
   if (m_world.highScores[index].score <= 0) return false;  // an empty place
-  const std::vector<ReplayListing> listings = ListReplays(ReplayFolder(m_world.session.dataFolder));
+  const std::vector<ReplayListing> listings = ListReplays(ReplayFolder(m_world.session));
   const std::optional<std::size_t> replay = ReplaysOfPlaces(listings, m_world.highScores)[index];
   if (!replay) {
     m_window.ShowNotice(QStringLiteral("No replay is kept of the game in place %1 of the hall of fame.").arg(*place));

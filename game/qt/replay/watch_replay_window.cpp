@@ -65,7 +65,7 @@ frmWatchReplay::frmWatchReplay(World& world, QWidget* parent) : QWidget(parent, 
   resize(460, 300);
 }
 
-std::filesystem::path frmWatchReplay::folder() const { return ReplayFolder(m_world.session.dataFolder); }
+std::filesystem::path frmWatchReplay::folder() const { return ReplayFolder(m_world.session); }
 
 void frmWatchReplay::Open() {
   Fill();

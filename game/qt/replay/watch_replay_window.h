@@ -25,7 +25,7 @@ public:
   /// Whether a replay can be chosen now (not while a game is played).
   void SetChoosingAllowed(bool allowed);
 
-  /// The folder listed: the data folder's replays/.
+  /// The folder listed: the replays of the level file played (ReplayFolder of the session).
   std::filesystem::path folder() const;
 
 private:

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/qt/level_pack.h"
 #include "game/qt/window/help_window.h"
 #include "game/qt/window/arena.h"
 #include "game/qt/drawing/arena_geometry.h"
@@ -25,6 +28,7 @@
 #include "game/world/rules/gobbler_moves.h"
 #include "game/qt/dialogs/game_config_dialog.h"
 #include "game/qt/replay/watch_replay_window.h"
+#include "shared/datadir/pack_files.h"
 #include "shared/pictures/program_files.h"
 
 namespace gv {
@@ -34,10 +38,23 @@ constexpr int kLifePanelWidth = 100;
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
+QString ChooseLevelFile(QWidget* parent, const QString& folder) {
+  QFileDialog dialog(parent, QStringLiteral("Open Level File"), folder,
+                     QStringLiteral("Level packs (*.%1 *.dat);;All files (*)").arg(QLatin1String(kPackExtension)));
+  dialog.setObjectName(QStringLiteral("OpenLevelFileDialog"));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  // Qt's own dialog, the same on every desktop, as in Mapsmith.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList files = dialog.selectedFiles();
+  return files.isEmpty() ? QString() : files.front();
+}
+
 }  // namespace
 
 frmMain::frmMain(World& world, std::filesystem::path programFolder, sound::SoundOutput& soundOutput, QWidget* parent)
-    : QMainWindow(parent), m_world(world), m_programFolder(std::move(programFolder)) {
+    : QMainWindow(parent), m_world(world), m_programFolder(std::move(programFolder)), m_chooseLevelFile(ChooseLevelFile) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Gobbler Vortex"));
   m_sound = std::make_unique<sound::GameSound>(soundOutput, ProgramFile(m_programFolder, kSoundFolder),
@@ -93,6 +110,9 @@ void frmMain::createActions() {
 
   m_Exit = make("Exit", "&Exit");
   connect(m_Exit, &QAction::triggered, this, &frmMain::Exit_Click);
+
+  m_OpenLevelFile = make("OpenLevelFile", "&Open Level File\u2026");
+  connect(m_OpenLevelFile, &QAction::triggered, this, &frmMain::OpenLevelFile_Click);
 
   // Both switches start on at every run; like the other settings they live in memory only.
   m_Sound = make("Sound", "&Sound");
@@ -151,6 +171,7 @@ void frmMain::createMenus() {
   game->addAction(m_Exit);
   game->addSeparator();
   game->addAction(m_WatchReplay);
+  game->addAction(m_OpenLevelFile);
 
   QMenu* option = menuBar()->addMenu(QStringLiteral("&Option"));
   option->setObjectName(QStringLiteral("Option"));
@@ -335,6 +356,8 @@ bool frmMain::IsPaused() const { return m_PauseGame->isChecked(); }
 void frmMain::SetPaused(bool paused) { m_PauseGame->setChecked(paused); }
 
 void frmMain::SetMenuState(MenuState state) {
+  // Every game starts with a menu state: the title bar names the pack it plays.
+  setWindowTitle(QString::fromStdString(GameCaption(m_world.session)));
   const bool playing = state == MenuState::Playing;
   m_NewGame->setEnabled(!playing);
   m_RestartGame->setEnabled(playing);
@@ -457,6 +480,36 @@ void frmMain::Exit_Click() {
   if (AskYesNo(QStringLiteral("Exit Gobbler Vortex"), QStringLiteral("Do you really want to quit Gobbler vortex?"))) {
     close();
   }
+}
+
+void frmMain::OpenLevelFile_Click() {
+  // The game waits while the player chooses, as at Game Configuration.
+  const bool playing = m_RestartGame->isEnabled();
+  if (playing) PauseByPlayer();
+  if (m_levelFileFolder.isEmpty()) {
+    const std::filesystem::path played = m_world.session.levelFile;
+    m_levelFileFolder = PathText(played.empty() ? m_world.session.dataFolder : played.parent_path());
+  }
+  const QString chosen = m_chooseLevelFile(this, m_levelFileFolder);
+  if (chosen.isEmpty()) return;
+  m_levelFileFolder = QFileInfo(chosen).absolutePath();
+  const std::filesystem::path file(QFile::encodeName(chosen).toStdString());
+  if (const std::string refusal = PackRefusal(file); !refusal.empty()) {
+    ShowNotice(QStringLiteral("The level file cannot be played.\n\n%1\n\nThe game goes on with the levels it played.")
+                   .arg(QString::fromStdString(refusal)));
+    return;
+  }
+  if (playing) {
+    if (!AskYesNo(QStringLiteral("Open Level File"),
+                  QStringLiteral("A Game is currently in progress. Are you sure you want to end it and play %1?")
+                      .arg(QFileInfo(chosen).fileName()))) {
+      return;
+    }
+    m_world.session.restartRequested = true;
+  }
+  // The flow takes the pack at the start of the next game, which starts at once.
+  m_world.session.requestedPack = PackToPlay(m_world.session.dataFolder, file);
+  m_world.session.newGameRequested = true;
 }
 
 void frmMain::PauseByPlayer() {

@@ -8,6 +8,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -87,6 +88,11 @@ public:
   /// True once the window has been closed: the program ends.
   bool closed() const { return m_closed; }
 
+  /// Asks for the level file that Game > Open Level File plays, starting in `folder`; empty when
+  /// cancelled. Qt's file dialog unless a test gives its own.
+  using LevelFileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
+  void setLevelFileChooser(LevelFileChooser chooser) { m_chooseLevelFile = std::move(chooser); }
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -103,6 +109,7 @@ private:
   void NewGame_Click();
   void RestartGame_Click();
   void Exit_Click();
+  void OpenLevelFile_Click();
   void Game_Configuration_Click();
   void Content_Click();
   void HelponHelp_Click();
@@ -145,6 +152,9 @@ private:
   QAction* m_RestartGame = nullptr;
   QAction* m_PauseGame = nullptr;
   QAction* m_Exit = nullptr;
+  QAction* m_OpenLevelFile = nullptr;
+  LevelFileChooser m_chooseLevelFile;
+  QString m_levelFileFolder;  // where Open Level File last went
   QAction* m_Sound = nullptr;
   QAction* m_Music = nullptr;
   QAction* m_view100 = nullptr;

@@ -27,7 +27,7 @@ Recorded RecordResult(World& world, Host& host) {
   const auto unreadable = [](const FileStatus& s) {
     return ProblemFromFile(ProblemKind::HighScoresUnreadable, "The hall of fame could not be read.", s);
   };
-  if (!session.levelFile.empty()) {
+  if (!session.levelFile.empty() && session.highScoreFile.empty()) {
     // A trial of another level file: its scores are not the hall of fame's, which is only shown.
     if (FileStatus s = ReadHighScores(world); !s) host.ReportHighScoresProblem(unreadable(s));
     return recorded;
@@ -81,6 +81,18 @@ void WaitAtHallOfFame(World& world, Host& host) {
   }
 }
 
+// The pack the player opened becomes the one played, from its first level; the restart that
+// ended a game for it has done its work.
+void TakeRequestedPack(World& world) {
+  GameSession& session = world.session;
+  if (!session.requestedPack) return;
+  session.levelFile = session.requestedPack->levelFile;
+  session.highScoreFile = session.requestedPack->highScoreFile;
+  session.requestedPack.reset();
+  session.restartRequested = false;
+  world.settings.startingLevel = 1;
+}
+
 // Back to the screen a game or a replay was chosen from, ready for New Game.
 void WaitAt(Screen screen, World& world, Host& host, const Problem& why = {}) {
   if (screen == Screen::Title) {
@@ -128,6 +140,7 @@ void MainLoop(World& world, Host& host, const std::filesystem::path& programFold
   session.newGameRequested = false;
   InitGameData(world, programFolder);
   session.levelFile = options.levelFile;
+  session.highScoreFile = options.highScoreFile;
   if (options.startingLevel > 0) world.settings.startingLevel = options.startingLevel;
   host.StartDrawing();
   host.SetViewSize(0);
@@ -150,14 +163,19 @@ void MainLoop(World& world, Host& host, const std::filesystem::path& programFold
       }
     }
     session.replayRequested.clear();  // New Game comes first
+    TakeRequestedPack(world);
 
     GameRecording recording(world, host);
     Problem notStarted;
-    if (PlayGames(world, recording.host(), notStarted) == GameEnd::NotStarted) {
+    const GameEnd end = PlayGames(world, recording.host(), notStarted);
+    if (end == GameEnd::NotStarted) {
       // Nothing was played: back to the screen the game was asked for from.
       WaitAt(from, world, host, notStarted);
       continue;
     }
+    // Left for another pack: neither its replay nor its result are kept, and the pack's game
+    // starts at once.
+    if (end == GameEnd::LeftForAnotherPack) continue;
     recording.SaveAtGameOver(options.replayWriteFaults);
     const Recorded recorded = RecordResult(world, host);
     recording.AfterHallOfFame(recorded.tookAPlace, recorded.tableRead, options.replayWriteFaults);

@@ -84,7 +84,9 @@ GameEnd PlayGames(World& world, Host& host, Problem& notStarted) {
     world.session.newGameRequested = false;
     ResetForNewGame(world);
     switch (PlayGame(world, host, notStarted)) {
-      case OneGame::Restarted: continue;
+      case OneGame::Restarted:
+        if (world.session.requestedPack) return GameEnd::LeftForAnotherPack;
+        continue;
       case OneGame::NotStarted: return GameEnd::NotStarted;
       case OneGame::Over: return GameEnd::Over;
     }

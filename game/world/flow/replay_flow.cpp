@@ -44,7 +44,10 @@ ReplayOutcome PlayReplay(World& world, Host& host, const Replay& replay, int max
   try {
     const GameEnd end = PlayGames(world, playback, notStarted);
     out.played = played();
-    if (end == GameEnd::NotStarted) {
+    if (end == GameEnd::LeftForAnotherPack) {
+      // The player opened a pack while watching: the replay is left for its game.
+      out.kind = ReplayOutcome::Kind::Left;
+    } else if (end == GameEnd::NotStarted) {
       out.kind = ReplayOutcome::Kind::NotStarted;
       out.problem = notStarted;
     } else if (out.played != replay.result) {
@@ -71,13 +74,15 @@ ReplayOutcome PlayReplay(World& world, Host& host, const Replay& replay, int max
 
 GameRecording::GameRecording(World& world, Host& host) : m_world(world), m_host(host) {
   m_replay.seed = SeedGame(world);
-  if (!world.session.levelFile.empty()) return;  // a trial of other levels leaves the data folder alone
+  // A trial of other levels leaves the data folder alone; a pack keeps its replays with its hall of fame.
+  if (!world.session.levelFile.empty() && world.session.highScoreFile.empty()) return;
   const fs::path levelFile = LevelFilePath(world);
   const FileResult<std::uint64_t> hash = LevelFileHash(levelFile);
   if (!hash.ok()) return;
   m_replay.rulesVersion = kRulesVersion;
   m_replay.programVersion = ProgramVersion();
-  m_replay.pack = levelFile.filename().string();
+  // The list of replays names the pack by its name, the game's own file as it always did.
+  m_replay.pack = world.session.levelFile.empty() ? levelFile.filename().string() : levelFile.stem().string();
   m_replay.levelFileHash = hash.value;
   m_replay.settings = world.settings;
   m_replay.startingLevel = world.settings.startingLevel;
@@ -92,7 +97,7 @@ void GameRecording::SaveAtGameOver(const AtomicWriteFaults& faults) {
   if (!hash.ok() || hash.value != m_replay.levelFileHash) return;
   m_replay.recordedAt =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-  const FileResult<fs::path> saved = SaveReplay(ReplayFolder(m_world.session.dataFolder), m_replay, faults);
+  const FileResult<fs::path> saved = SaveReplay(ReplayFolder(m_world.session), m_replay, faults);
   if (!saved.ok()) {
     m_host.ReportReplayProblem(
         ProblemFromFile(ProblemKind::ReplayNotSaved, "The replay of this game could not be saved.", saved.status));
@@ -111,7 +116,7 @@ void GameRecording::AfterHallOfFame(bool tookAPlace, bool tableRead, const Atomi
           ProblemKind::ReplayNotSaved, "The replay of this game could not be linked to its place in the hall of fame.", s));
     }
   }
-  if (tableRead) PruneReplays(ReplayFolder(m_world.session.dataFolder), m_world.highScores);
+  if (tableRead) PruneReplays(ReplayFolder(m_world.session), m_world.highScores);
 }
 
 Problem CheckReplayPlayable(const Replay& replay, const fs::path& replayFile, const fs::path& levelFile) {

@@ -96,7 +96,10 @@ void PutLe32(std::uint8_t* out, std::int32_t v) {
 
 }  // namespace
 
-fs::path HighScoreFilePath(const World& world) { return world.session.dataFolder / "High.dat"; }
+fs::path HighScoreFilePath(const World& world) {
+  if (!world.session.highScoreFile.empty()) return world.session.highScoreFile;
+  return world.session.dataFolder / "High.dat";
+}
 
 HighScoreRecordBytes EncodeHighScore(const HighScoreEntry& entry) {
   HighScoreRecordBytes bytes{};

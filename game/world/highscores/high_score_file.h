@@ -23,7 +23,7 @@ inline constexpr std::size_t kHighScoreNameSize = 10;
 
 using HighScoreRecordBytes = std::array<std::uint8_t, kHighScoreRecordSize>;
 
-/// High.dat in the game-data folder.
+/// The hall of fame of what is played: a pack's own file, or High.dat in the game-data folder.
 std::filesystem::path HighScoreFilePath(const World& world);
 
 /// A record as stored: the name's 10 bytes, the level int16 LE at 10, the score int32 LE at 12.

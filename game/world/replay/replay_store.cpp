@@ -29,6 +29,12 @@ bool IsReplayName(const fs::path& p) {
 
 fs::path ReplayFolder(const fs::path& dataFolder) { return dataFolder / "replays"; }
 
+fs::path ReplayFolder(const GameSession& session) {
+  const fs::path& hall = session.highScoreFile;
+  if (hall.empty() || hall.filename() == "High.dat") return ReplayFolder(session.dataFolder);
+  return ReplayFolder(session.dataFolder) / hall.stem();
+}
+
 FileResult<fs::path> SaveReplay(const fs::path& folder, const Replay& replay, const AtomicWriteFaults& faults) {
   FileResult<fs::path> result;
   std::error_code ec;

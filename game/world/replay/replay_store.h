@@ -28,6 +28,11 @@ inline constexpr const char* kReplayExtension = ".gvr";
 /// <data folder>/replays.
 std::filesystem::path ReplayFolder(const std::filesystem::path& dataFolder);
 
+/// The replays of what `session` plays, beside its hall of fame: the data folder's replays/ for
+/// level.dat (High.dat), and for a pack a folder of its own in there named after the pack's hall of
+/// fame (replays/High-spring-0123456789abcdef/), so that each table keeps its places' replays.
+std::filesystem::path ReplayFolder(const GameSession& session);
+
 /// Writes the replay into `folder` (created when missing) as a new file named for `recordedAt` and
 /// a counter of the games ended in that second (UTC, "20240131-235959-01.gvr"), atomically: the
 /// file appears whole or not at all. Returns its path.

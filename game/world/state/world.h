@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -84,13 +85,25 @@ struct GameSettings {
   bool operator==(const GameSettings&) const = default;
 };
 
+/// A level file played with a hall of fame of its own.
+struct LevelPack {
+  std::filesystem::path levelFile;
+  std::filesystem::path highScoreFile;
+  bool operator==(const LevelPack&) const = default;
+};
+
 struct GameSession {
   std::filesystem::path imageFolder;
   /// The folder of level.dat and High.dat: the program folder's gobbler/game/, or the user's.
   std::filesystem::path dataFolder;
-  /// A level file to play instead of the data folder's level.dat (a trial from the command line);
-  /// while it is set the hall of fame is shown but never written.
+  /// A level file to play instead of the data folder's level.dat: a pack, or a trial from the
+  /// command line (--level-file), whose hall of fame is shown but never written.
   std::filesystem::path levelFile;
+  /// The hall of fame of a pack (a file in the data folder); empty for level.dat, whose hall of
+  /// fame is High.dat, and for a trial.
+  std::filesystem::path highScoreFile;
+  /// The pack the player opened (Game > Open Level File), played from the next game on.
+  std::optional<LevelPack> requestedPack;
   std::int16_t level = 0;
   std::int16_t lives = 0;
   std::int32_t score = 0;

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/editor/editor_fixture.h"
 
 namespace gv::test {
@@ -135,6 +137,42 @@ TEST_F(EditorDrawing, MarksFrameTheCheckedCellsAndLeaveTheRest) {
     p.fillRect(QRect(66, 66, 22, 22), Qt::black);
   }
   EXPECT_EQ(outside, before);
+}
+
+TEST_F(EditorDrawing, DrawingAPartGivesThePixelsOfTheWholeThereAndTouchesNothingElse) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    for (std::uint8_t& cell : level.board) cell = static_cast<std::uint8_t>(random() % 6);
+    level.gobbler.startX = static_cast<std::uint8_t>(random() % 19);
+    level.gobbler.startY = static_cast<std::uint8_t>(random() % 19);
+    for (GhostSetup& g : level.ghosts) {
+      g.startX = static_cast<std::uint8_t>(random() % 19);
+      g.startY = static_cast<std::uint8_t>(random() % 19);
+    }
+    const bool showChar = round % 2 == 0;
+    const QImage whole = Render(showChar);
+    // One cell, cell-aligned blocks, and parts that cut cells anywhere, the board's edges included.
+    const int x = static_cast<int>(random() % 430) - 6, y = static_cast<int>(random() % 430) - 6;
+    const int cx = static_cast<int>(random() % 19), cy = static_cast<int>(random() % 19);
+    for (const QRect& area : {QRect(22 * cx, 22 * cy, 22, 22), QRect(22 * cx, 22 * cy, 44, 66),
+                              QRect(x, y, static_cast<int>(random() % 60) + 1, static_cast<int>(random() % 60) + 1),
+                              QRect(400, 400, 40, 40)}) {
+      QImage part(418, 418, QImage::Format_RGB32);
+      part.fill(qRgb(1, 2, 3));
+      {
+        QPainter painter(&part);
+        DrawEditorSurface(painter, level, sprites, schemes, showChar, area);
+      }
+      const QRect inside = area & part.rect();
+      for (int py = 0; py < 418; ++py) {
+        for (int px = 0; px < 418; ++px) {
+          const QRgb expected = inside.contains(px, py) ? whole.pixel(px, py) : qRgb(1, 2, 3);
+          ASSERT_EQ(part.pixel(px, py), expected) << "round " << round << ", area " << area.x() << "," << area.y() << " "
+                                                  << area.width() << "x" << area.height() << ", pixel " << px << "," << py;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(EditorDrawing, SpriteLoadingNamesTheMissingFile) {

@@ -13,8 +13,8 @@ replays=${4:-}
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status ($err)"
 # The usage line names the command, not the path it was started by (which holds a blank here).
-[ "$(head -n 1 <<<"$out")" = "Usage: Gobbler [options]" ] || fail "--help's usage line: $(head -n 1 <<<"$out")"
-for text in "Usage:" "--level-file <file>" "--level <n>" "--replay <file>" "--verify-replay <file>" "--version" \
+[ "$(head -n 1 <<<"$out")" = "Usage: Gobbler [options] [file]" ] || fail "--help's usage line: $(head -n 1 <<<"$out")"
+for text in "Usage:" "[file]" "--level-file <file>" "--level <n>" "--replay <file>" "--verify-replay <file>" "--version" \
             "never written" "gobbler/game"; do
   grep -qF -- "$text" <<<"$out" || fail "--help does not mention '$text'"
 done
@@ -42,6 +42,11 @@ done <<EOF2
 --level-file $work/zeros.dat|1|not a Gobbler Vortex level file
 --level-file $work/cut.dat --level 5|1|the file holds only 2
 --level-file $work/cut.dat --level 1|1|the file holds only 2
+$work/zeros.dat|1|not a Gobbler Vortex level file
+$work/missing.dat|1|does not exist
+$work/zeros.dat $work/short.dat|2|unexpected argument
+$work/zeros.dat --level-file $work/zeros.dat|2|not both
+$work/cut.dat|1|the file holds only 2
 --bogus|2|Unknown option 'bogus'
 -platform xcb|2|Unknown option
 --replay $work/a.gvr --verify-replay $work/a.gvr|2|exclude each other

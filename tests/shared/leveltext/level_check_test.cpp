@@ -126,7 +126,7 @@ TEST(LevelCheckTest, ReportsEachFindingWithItsWeightAndCells) {
                      "#G..#R#",
                      "#######"}),
                [](LevelRecord& l) { l.ghosts[1] = l.ghosts[2] = l.ghosts[3] = l.ghosts[0]; }),
-       {Advice("1 open cells cannot be reached from the Gobbler's start", {{5, 1}}),
+       {Advice("1 open cell cannot be reached from the Gobbler's start", {{5, 1}}),
         Problem("the red ghost is walled in", {{5, 1}}), Problem("the cyan ghost is walled in", {{5, 1}}),
         Problem("the green ghost is walled in", {{5, 1}}), Problem("the yellow ghost is walled in", {{5, 1}})}},
       {"a start direction of nowhere", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.startDirX = 0; }),

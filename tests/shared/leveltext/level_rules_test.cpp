@@ -218,7 +218,7 @@ TEST(LevelRulesTest, FindsCellsThatCannotBeReached) {
   std::string map = WithCell(WithCell(kRing, 1, 16, '#'), 2, 17, '#');
   const auto problems = LevelProblems(Level(map));
   ASSERT_EQ(problems.size(), 1u);
-  EXPECT_EQ(problems[0], "1 open cells cannot be reached from the Gobbler's start");
+  EXPECT_EQ(problems[0], "1 open cell cannot be reached from the Gobbler's start");
 }
 
 TEST(LevelRulesTest, CountsBorderTunnelsAsPassages) {

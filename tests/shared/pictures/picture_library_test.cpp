@@ -507,5 +507,55 @@ TEST_F(SchemeLoading, AFailingFileLeavesThePreviousSetAndIsNamed) {
   EXPECT_EQ(pictures.food.pixel(0, 0), Colour(5, 1));
 }
 
+// ---- Keyed icons ----------------------------------------------------------------------------------
+
+// An icon of `side` pixels: a clear top half, a pure-white strip at the bottom, a coloured square.
+QImage IconPicture(int side, QRgb colour) {
+  QImage icon(side, side, QImage::Format_ARGB32);
+  icon.fill(Qt::transparent);
+  QPainter p(&icon);
+  p.fillRect(0, side - side / 5, side, side / 5, Qt::white);
+  p.fillRect(side / 5, side / 5, side / 2, side / 2, QColor(colour));
+  return icon;
+}
+
+TEST(LoadKeyedIcon, KeysPureWhiteKeepsItsOwnTransparencyAndScalesToTheSize) {
+  ScratchFolder dir;
+  struct Case {
+    int side;  // of the file
+    const char* format;
+  };
+  for (const Case& c : {Case{22, "ICO"}, Case{44, "ICO"}, Case{22, "PNG"}}) {
+    SCOPED_TRACE(std::to_string(c.side) + " " + c.format);
+    const fs::path file = dir.path() / "Schemes" / "Erase.ico";
+    fs::create_directories(file.parent_path());
+    ASSERT_TRUE(IconPicture(c.side, qRgb(255, 120, 200)).save(QString::fromStdString(file.string()), c.format));
+    const PictureResult icon = LoadKeyedIcon(dir.path(), "schemes\\erase.ico", QSize(22, 22));
+    ASSERT_TRUE(icon.ok()) << icon.error;
+    EXPECT_EQ(icon.image.size(), QSize(22, 22));
+    EXPECT_EQ(icon.image.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(icon.image.pixel(8, 8), qRgb(255, 120, 200)) << "its colour";
+    EXPECT_EQ(qAlpha(icon.image.pixel(1, 1)), 0) << "its own transparency";
+    EXPECT_EQ(qAlpha(icon.image.pixel(11, 20)), 0) << "its pure white, keyed out";
+  }
+}
+
+TEST(LoadKeyedIcon, MissingDamagedOrEscapingNamesGiveAnErrorNamingTheFile) {
+  ScratchFolder dir;
+  const PictureResult missing = LoadKeyedIcon(dir.path(), "schemes\\erase.ico", QSize(22, 22));
+  EXPECT_FALSE(missing.ok());
+  EXPECT_TRUE(missing.image.isNull());
+  EXPECT_NE(missing.error.find("schemes\\erase.ico"), std::string::npos) << missing.error;
+  EXPECT_NE(missing.error.find(dir.path().string()), std::string::npos) << missing.error;
+
+  WriteFile(dir.path() / "schemes" / "erase.ico", Bytes{0, 0, 1, 0, 9, 9, 9});
+  const PictureResult damaged = LoadKeyedIcon(dir.path(), "schemes\\erase.ico", QSize(22, 22));
+  EXPECT_FALSE(damaged.ok());
+  EXPECT_NE(damaged.error.find((dir.path() / "schemes" / "erase.ico").string()), std::string::npos) << damaged.error;
+
+  EXPECT_FALSE(LoadKeyedIcon(dir.path(), "..\\erase.ico", QSize(22, 22)).ok());
+  EXPECT_FALSE(LoadKeyedIcon(dir.path(), "schemes\\erase.ico", QSize(0, 22)).ok());
+}
+
 }  // namespace
 }  // namespace gv

@@ -64,6 +64,23 @@ TEST_F(GameCommandLineTest, OptionsBecomeTheRunsOptions) {
   const GameCommandLine relative = Parse({"--level-file", "two.dat"});
   fs::current_path(here);
   EXPECT_EQ(relative.options.levelFile, folder / "two.dat");
+  EXPECT_FALSE(relative.playsPack) << "a trial";
+
+  // A pack: the full game, from its first level or from --level.
+  const GameCommandLine pack = Parse({In("two.dat")});
+  EXPECT_FALSE(pack.exitCode) << pack.error.toStdString();
+  EXPECT_TRUE(pack.playsPack);
+  EXPECT_EQ(pack.options.levelFile, folder / "two.dat");
+  EXPECT_EQ(pack.options.startingLevel, 0);
+  EXPECT_TRUE(pack.options.startsAtOnce());
+  EXPECT_TRUE(pack.options.highScoreFile.empty()) << "named by the program, which knows the data folder";
+  const GameCommandLine second = Parse({"--level", "2", In("two.dat")});
+  EXPECT_FALSE(second.exitCode) << second.error.toStdString();
+  EXPECT_EQ(second.options.startingLevel, 2);
+  fs::current_path(folder.path());
+  const GameCommandLine relativePack = Parse({"./two.dat"});
+  fs::current_path(here);
+  EXPECT_EQ(relativePack.options.levelFile, folder / "two.dat");
 }
 
 // Plays a game on a copy of `levelFile` in a program folder of its own and answers with its replay.
@@ -138,7 +155,7 @@ TEST_F(GameCommandLineTest, HelpAndVersionPrintAndStop) {
   const GameCommandLine help = Parse({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* part : {"--level-file <file>", "--level <n>", "--replay <file>", "--verify-replay <file>", "--version",
-                           "never written"})
+                           "never written", "[file]", "own hall of fame"})
     EXPECT_TRUE(help.output.contains(QLatin1String(part))) << part;
   EXPECT_FALSE(help.output.contains(QLatin1String("--help-all")));
   const GameCommandLine version = Parse({"-v"});
@@ -169,7 +186,14 @@ TEST_F(GameCommandLineTest, BadValuesAreRefusedWithAReason) {
       {{"--level-file", In("cut.dat"), "--level", "5"}, 1, "counts 14 levels but the file holds only 2"},
       {{"--level-file="}, 2, "needs the name of a level file"},
       {{"--fullscreen"}, 2, "Unknown option 'fullscreen'"},
-      {{"level.dat"}, 2, "unexpected argument 'level.dat'"},
+      {{In("two.dat"), In("level.dat")}, 2, "unexpected argument '"},
+      {{In("two.dat"), "--level-file", In("two.dat")}, 2, "either as FILE or with --level-file, not both"},
+      {{In("two.dat"), "--level", "3"}, 1, "two.dat holds 2 levels"},
+      {{In("missing.dat")}, 1, "does not exist"},
+      {{In("refused.dat")}, 1, "not a Gobbler Vortex level file"},
+      {{In("empty.dat")}, 1, "holds no level"},
+      {{In("cut.dat")}, 1, "counts 14 levels but the file holds only 2"},
+      {{""}, 2, "the name of the level file is empty"},
   };
   for (const Case& c : cases) {
     const GameCommandLine line = Parse(c.args);

@@ -10,6 +10,9 @@
 #include <string_view>
 
 #include "game/qt/drawing/arena_geometry.h"
+#include "game/qt/level_pack.h"
+#include "shared/datadir/pack_files.h"
+#include "tests/support/level_fixtures.h"
 #include "game/qt/window/steering_keys.h"
 #include "game/sound/game_sounds.h"
 #include "tests/game/qt/support/window_fixture.h"
@@ -63,7 +66,8 @@ TEST_F(WindowFixture, MenuBarHasEveryCommandWithCaptionsAndKeys) {
                               {"-", "", {}},
                               {"Exit", "&Exit", {}},
                               {"-", "", {}},
-                              {"WatchReplay", "&Watch Replay\u2026", {}}});
+                              {"WatchReplay", "&Watch Replay\u2026", {}},
+                              {"OpenLevelFile", "&Open Level File\u2026", {}}});
   ExpectRows(top[1]->menu(), {{"Sound", "&Sound", {}},
                               {"Music", "&Music", {}},
                               {"", "&View", {}},
@@ -515,6 +519,131 @@ TEST_F(WindowFixture, ClosingTheWindowEndsEveryWaitAndClosesTheDialogs) {
   EXPECT_THROW(host->EndOfTick(), ProgramEnd);
   EXPECT_THROW(host->WaitPauseStep(), ProgramEnd);
   EXPECT_THROW(host->WaitForEvents(), ProgramEnd);
+}
+
+}  // namespace
+}  // namespace gv
+
+namespace gv {
+namespace {
+
+using test::WindowFixture;
+
+// Game > Open Level File: a pack the game plays is asked for at the start of the next game (at
+// once from the title, after the question during a game); a file it refuses is said, and nothing
+// changes. The title bar names the pack being played.
+TEST_F(WindowFixture, OpenLevelFileRequestsThePackOrSaysWhyNot) {
+  Start();
+  const std::filesystem::path data = world.session.dataFolder;
+  std::filesystem::create_directories(data);
+  gv::testing::WriteBytes(data / "level.dat", gv::testing::LevelFileBytes({gv::testing::CaughtInACorridorLevel()}));
+  const std::filesystem::path pack = folder.path() / "packs" / "Spring Time.gvpack";
+  std::filesystem::create_directories(pack.parent_path());
+  gv::testing::WriteBytes(pack, gv::testing::LevelFileBytes({gv::testing::CaughtInACorridorLevel()}));
+  auto refused = gv::testing::LevelFileBytes({gv::testing::CaughtInACorridorLevel()});
+  refused[2] = 'g';
+  gv::testing::WriteBytes(folder.path() / "packs" / "refused.gvpack", refused);
+
+  std::vector<QString> folders;
+  QString answer;
+  window->setLevelFileChooser([&](QWidget*, const QString& from) {
+    folders.push_back(from);
+    return answer;
+  });
+  const auto path = [](const std::filesystem::path& p) { return QString::fromStdString(p.string()); };
+  const auto noticeText = [this]() -> QString {
+    auto* notice = window->findChild<QMessageBox*>(QStringLiteral("Notice"));
+    return notice != nullptr && notice->isVisible() ? notice->text() : QString();
+  };
+
+  // Cancelled: nothing asked of the flow.
+  Action("OpenLevelFile")->trigger();
+  EXPECT_FALSE(world.session.requestedPack);
+  EXPECT_FALSE(world.session.newGameRequested);
+  ASSERT_EQ(folders.size(), 1u);
+  EXPECT_EQ(folders[0].toStdString(), data.string()) << "the first dialog opens where level.dat lies";
+
+  struct Refusal {
+    std::filesystem::path file;
+    const char* reason;
+  };
+  for (const Refusal& r : {Refusal{folder.path() / "packs" / "refused.gvpack", "is not a Gobbler Vortex level file"},
+                           Refusal{folder.path() / "packs" / "gone.gvpack", "does not exist"},
+                           Refusal{folder.path() / "packs", "not a regular file"}}) {
+    SCOPED_TRACE(r.file.string());
+    answer = path(r.file);
+    Action("OpenLevelFile")->trigger();
+    EXPECT_TRUE(noticeText().contains(QLatin1String(r.reason))) << noticeText().toStdString();
+    EXPECT_FALSE(world.session.requestedPack);
+    EXPECT_FALSE(world.session.newGameRequested);
+  }
+
+  // At the title: the pack is asked for, and the game starts at once.
+  answer = path(pack);
+  Action("OpenLevelFile")->trigger();
+  ASSERT_TRUE(world.session.requestedPack);
+  EXPECT_EQ(world.session.requestedPack->levelFile, CanonicalPackPath(pack));
+  EXPECT_EQ(world.session.requestedPack->highScoreFile, PackHighScoreFile(data, pack));
+  EXPECT_TRUE(world.session.newGameRequested);
+  EXPECT_FALSE(world.session.restartRequested);
+
+  // The flow takes it: the title bar names the pack from then on.
+  world.session.levelFile = world.session.requestedPack->levelFile;
+  world.session.highScoreFile = world.session.requestedPack->highScoreFile;
+  world.session.requestedPack.reset();
+  world.session.newGameRequested = false;
+  host->SetMenuState(MenuState::Playing);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Gobbler Vortex - Spring Time"));
+
+  // During a game the question comes first; No leaves the game as it is, paused.
+  answer = path(data / "level.dat");
+  test::AnswerNextModal([](QMessageBox& box) {
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("Open Level File"));
+    EXPECT_EQ(box.text(), QStringLiteral("A Game is currently in progress. Are you sure you want to end it and play level.dat?"));
+    box.button(QMessageBox::No)->click();
+  });
+  Action("OpenLevelFile")->trigger();
+  EXPECT_EQ(folders.back().toStdString(), (folder.path() / "packs").string()) << "where the last dialog went";
+  EXPECT_TRUE(window->IsPaused());
+  EXPECT_FALSE(world.session.requestedPack);
+  EXPECT_FALSE(world.session.restartRequested);
+  // Yes ends it for the data folder's own level.dat, which plays as at start-up, with High.dat.
+  test::AnswerNextModal([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  Action("OpenLevelFile")->trigger();
+  ASSERT_TRUE(world.session.requestedPack);
+  EXPECT_EQ(*world.session.requestedPack, LevelPack{});
+  EXPECT_TRUE(world.session.restartRequested);
+  world.session.levelFile.clear();
+  world.session.highScoreFile.clear();
+  host->SetMenuState(MenuState::Playing);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Gobbler Vortex"));
+}
+
+TEST(GameCaption, NamesThePackButNeverLevelDatOrATrial) {
+  gv::testing::TempFolder folder;
+  const std::filesystem::path data = folder / "game";
+  std::filesystem::create_directories(data);
+  gv::testing::WriteBytes(data / "level.dat", {1});
+  struct Case {
+    std::filesystem::path levelFile;
+    std::filesystem::path highScoreFile;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {{}, {}, "Gobbler Vortex"},
+      {folder / "spring.gvpack", data / "High-spring-0.dat", "Gobbler Vortex - spring"},
+      {folder / "spring.gvpack", {}, "Gobbler Vortex"},  // a trial (--level-file)
+      {data / "level.dat", data / "High.dat", "Gobbler Vortex"},
+      {data / ".." / "game" / "level.dat", data / "High.dat", "Gobbler Vortex"},
+      {folder / "level.dat", data / "High-level-0.dat", "Gobbler Vortex - level"},
+  };
+  for (const Case& c : cases) {
+    GameSession session;
+    session.dataFolder = data;
+    session.levelFile = c.levelFile;
+    session.highScoreFile = c.highScoreFile;
+    EXPECT_EQ(GameCaption(session), c.caption) << c.levelFile;
+  }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <map>
 
 #include "game/world/highscores/high_score_file.h"
+#include "game/world/replay/replay_store.h"
 #include "game/world/rules/gobbler_moves.h"
+#include "shared/datadir/pack_files.h"
 #include "shared/levelfile/atomic_file.h"
 #include "tests/game/support/maze_fixture.h"
 #include "tests/game/support/scripted_host.h"
@@ -436,6 +438,137 @@ TEST_F(MainLoopTest, ATrialOfAnotherLevelFileStartsAtOnceAndLeavesTheHallOfFameA
     }
     EXPECT_FALSE(fs::exists(DataFolder() / "replays")) << "no replay of a trial is kept";
   }
+}
+
+}  // namespace
+}  // namespace gv
+
+namespace gv {
+namespace {
+
+// Two packs played one after the other, the second opened from the first's hall of fame: each
+// result goes into its own pack's table, and neither touches High.dat.
+TEST_F(MainLoopTest, EveryPackKeepsItsOwnHallOfFameAndHighDatStaysAsItWas) {
+  WriteLevels({Corridor()});
+  const auto old = EncodeHighScore(HighScoreEntry{.name = StoredHighScoreName("Old"), .level = 1, .score = 1000});
+  const Bytes highDat(old.begin(), old.end());
+  ASSERT_TRUE(WriteFileAtomically(DataFolder() / "High.dat", highDat).ok());
+  // Two packs of the same name in two folders.
+  const fs::path packA = m_dir.path() / "one" / "spring.gvpack";
+  const fs::path packB = m_dir.path() / "two" / "spring.gvpack";
+  fs::create_directories(packA.parent_path());
+  fs::create_directories(packB.parent_path());
+  testing::WriteLevelFile(packA, {Ambush()});
+  // Two more pellets before the ghost: a higher score.
+  LevelRecord longer = testing::LevelFromMaze({"#########", "#G....1.#", "#########"});
+  longer.gobbler.startDirX = 1;
+  longer.ghosts[0].moveDelay = 30000;
+  longer.ghosts[0].sickMoveDelay = 30000;
+  testing::WriteLevelFile(packB, {longer});
+  const fs::path hallA = PackHighScoreFile(DataFolder(), packA);
+  const fs::path hallB = PackHighScoreFile(DataFolder(), packB);
+  ASSERT_NE(hallA, hallB);
+
+  world.session.dataFolder = DataFolder();
+  host.typedName = "Ann";
+  host.onYield = [&](ScriptedHost& h) {
+    if (h.pauseSteps % 3 == 1) KeyDown(world, ArrowKey::Right);
+    if (h.paused() && h.pauseSteps % 3 == 0) h.TogglePause();
+    if (h.hallOfFames == 1 && !world.session.newGameRequested && world.session.levelFile == packA) {
+      // Game > Open Level File at the hall of fame.
+      world.session.requestedPack = LevelPack{packB, hallB};
+      world.settings.startingLevel = 1;
+      h.typedName = "Bob";
+      h.PressNewGame();
+    }
+    if (h.hallOfFames >= 2) h.Close();
+  };
+  Configure(/*lives*/ 0, /*bonusLifePoints*/ 1000);
+  RunOptions options;
+  options.levelFile = packA;
+  options.highScoreFile = hallA;
+  EXPECT_THROW(MainLoop(world, host, m_dir.path(), options), ProgramEnd);
+
+  EXPECT_EQ(host.nameEntries, 2);
+  EXPECT_TRUE(host.highScoreReports.empty());
+  const auto table = [](const fs::path& file) {
+    World w;
+    w.session.highScoreFile = file;
+    EXPECT_TRUE(ReadHighScores(w).ok()) << file;
+    return w.highScores;
+  };
+  const HighScoreTable a = table(hallA);
+  const HighScoreTable b = table(hallB);
+  EXPECT_EQ(HighScoreNameText(a[0]), "Ann       ");
+  EXPECT_EQ(a[0].score, 2);
+  EXPECT_EQ(a[1].score, 0) << "Bob's result is not in the first pack's table";
+  EXPECT_EQ(HighScoreNameText(b[0]), "Bob       ");
+  EXPECT_EQ(b[0].score, 4);
+  EXPECT_EQ(b[1].score, 0);
+  EXPECT_EQ(host.lastHallOfFame, b) << "the hall of fame shown is the pack's own";
+  EXPECT_EQ(HighDat(), highDat) << "High.dat belongs to the data folder's level.dat alone";
+  EXPECT_EQ(ReadWholeFile(DataFolder() / "level.dat").value, testing::LevelFileBytes({Corridor()}));
+
+  // Each game's replay is kept with its pack's hall of fame, named after the pack, and found by
+  // the place it took; the replays of level.dat's own hall of fame are not among them.
+  for (const auto& [hall, name, score] : {std::tuple{hallA, "Ann", 2}, std::tuple{hallB, "Bob", 4}}) {
+    SCOPED_TRACE(name);
+    GameSession session;
+    session.dataFolder = DataFolder();
+    session.highScoreFile = hall;
+    const fs::path folder = ReplayFolder(session);
+    EXPECT_EQ(folder, ReplayFolder(DataFolder()) / hall.stem());
+    const std::vector<ReplayListing> listings = ListReplays(folder);
+    ASSERT_EQ(listings.size(), 1u);
+    const Replay& replay = listings[0].reading.replay;
+    EXPECT_EQ(replay.pack, "spring");
+    EXPECT_EQ(replay.result.score, score);
+    EXPECT_TRUE(replay.inHallOfFame);
+    EXPECT_EQ(ReplaysOfPlaces(listings, table(hall))[0], std::optional<std::size_t>(0));
+  }
+  EXPECT_TRUE(ListReplays(ReplayFolder(DataFolder())).empty());
+}
+
+// Game > Open Level File during a trial (Test Play's game): the player ends the game in progress,
+// and the pack plays from its first level as a full game, with its own hall of fame.
+TEST_F(MainLoopTest, OpeningAPackDuringAGameEndsItAndPlaysThePackFromItsFirstLevel) {
+  WriteLevels({Corridor()});
+  const fs::path pack = m_dir.path() / "pack.gvpack";
+  testing::WriteLevelFile(pack, {Ambush(), Corridor()});
+  const fs::path hall = PackHighScoreFile(DataFolder(), pack);
+  world.session.dataFolder = DataFolder();
+  host.typedName = "Cy";
+  bool asked = false;
+  host.onYield = [&](ScriptedHost& h) {
+    // During the first life of the trial's level 2: the player opens the pack and confirms.
+    if (!asked && h.ticks > 3) {
+      asked = true;
+      world.session.requestedPack = LevelPack{pack, hall};
+      h.ConfirmRestart();
+      h.PressNewGame();
+    }
+    if (h.pauseSteps % 3 == 1) KeyDown(world, ArrowKey::Right);
+    if (h.paused() && h.pauseSteps % 3 == 0) h.TogglePause();
+    if (h.hallOfFames >= 1) h.Close();
+  };
+  Configure(/*lives*/ 0, /*bonusLifePoints*/ 1000, /*startingLevel*/ 1);
+  const fs::path trial = m_dir.path() / "trial.dat";
+  testing::WriteLevelFile(trial, {Corridor(), Corridor(), Corridor()});
+  RunOptions options;
+  options.levelFile = trial;
+  options.startingLevel = 2;
+  EXPECT_THROW(MainLoop(world, host, m_dir.path(), options), ProgramEnd);
+  EXPECT_EQ(world.session.levelFile, pack);
+  EXPECT_EQ(world.session.level, 1) << "the pack's first level, where the red ghost waits";
+  EXPECT_EQ(world.settings.startingLevel, 1);
+  EXPECT_FALSE(world.session.restartRequested);
+  EXPECT_EQ(host.nameEntries, 1) << "a pack's game is a full game";
+  EXPECT_TRUE(fs::exists(hall));
+  EXPECT_FALSE(fs::exists(DataFolder() / "High.dat"));
+  // The trial's game left no replay; the pack's is kept with its hall of fame.
+  ASSERT_EQ(ListReplays(ReplayFolder(world.session)).size(), 1u);
+  EXPECT_EQ(ListReplays(ReplayFolder(world.session))[0].reading.replay.pack, "pack");
+  EXPECT_TRUE(ListReplays(ReplayFolder(DataFolder())).empty());
 }
 
 }  // namespace

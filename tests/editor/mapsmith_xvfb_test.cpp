@@ -5,7 +5,6 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 #include <gtest/gtest.h>
 
 #include "shared/datadir/pack_files.h"
@@ -176,7 +175,7 @@ namespace {
 // A designer copies level 1 of level.dat into a second level file with the real Mapsmith, puts it
 // first there by Save As, and a player plays that file with `Gobbler FILE` to its own hall of fame.
 TEST(PacksUnderXvfb, CopyALevelIntoASecondFileAndPlayThatFileToItsHallOfFame) {
-  if (!Have("xvfb-run") || !Have("xdotool") || !Have("import")) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = MissingXTool({"xdotool", "import", "compare"}); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   // Level 1 of level.dat: a corridor where the red ghost catches the Gobbler after one pellet.
   LevelRecord caught = gv::testing::CaughtInACorridorLevel();
   caught.name = MakeTextField("Caught");
@@ -193,19 +192,15 @@ TEST(PacksUnderXvfb, CopyALevelIntoASecondFileAndPlayThatFileToItsHallOfFame) {
   const fs::path data = folder.root() / "gobbler" / "game";
   const std::vector<std::uint8_t> levelDat = ReadBytes(folder.dataLevelFile());
 
-  // The programs' own settings and data homes, so that no user's are read or written. The X server
-  // looks for a free display from a start of its own, away from the sessions of other tests.
+  // The programs' own settings and data homes, so that no user's are read or written.
   const fs::path home = folder.root() / "home";
   const fs::path shots = folder.root() / "shots";
   const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/packs_xvfb_script.sh";
-  const std::string command = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
-                              "' XDG_DATA_HOME='" + (home / "data").string() +
-                              "' timeout 150 xvfb-run -a -n " + std::to_string(300 + std::random_device()() % 3000) +
-                              " -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
-                              (folder.root() / "Mapsmith").string() + "' '" + (folder.root() / "Gobbler").string() +
-                              "' '" + second.string() + "' '" + shots.string() + "' Designer > '" +
-                              (folder.root() / "driver.log").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunInXServer({"env", "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                   "XDG_DATA_HOME=" + (home / "data").string(), "bash", script.string(),
+                                   (folder.root() / "Mapsmith").string(), (folder.root() / "Gobbler").string(),
+                                   second.string(), shots.string(), "Designer"},
+                                  {.output = folder.root() / "driver.log", .screen = "1024x768x24"});
   const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
   const std::vector<std::uint8_t> editorLog = ReadBytes(shots / "mapsmith.log");
   ASSERT_EQ(status, 0) << std::string(driver.begin(), driver.end()) << std::string(editorLog.begin(), editorLog.end())

@@ -13,6 +13,8 @@ name=$3
 mkdir -p "$shots"
 shot() { import -window root "$shots/$1.png"; }
 fail() { echo "$1"; kill "$pid" 2>/dev/null; exit "$2"; }
+# A visible window of the program other than the main one (a menu).
+has_popup() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -qvx "$main"; }
 
 start_game "$program" "$shots"
 shot 1-title
@@ -23,7 +25,6 @@ xdotool key alt+o g
 config=$(wait_for_window '^Game Configuration$') || { shot 9-no-configuration; fail "no Game Configuration" 93; }
 xdotool windowfocus --sync "$config"
 xdotool key alt+g
-sleep 0.3
 shot 1-configuration-alt-g
 xdotool key alt+l Home alt+o
 wait_for_no_window '^Game Configuration$' || { shot 9-configuration-open; fail "Alt+O did not close Game Configuration" 94; }
@@ -37,21 +38,19 @@ xdotool key F2
 wait_until moving "$main" "$shots/motion" || { shot 9-no-pause; fail "the life did not begin paused" 98; }
 shot 2-life-begins-paused
 xdotool key F3
-sleep 1.2
-shot 3-after-first-life
 entry=$(wait_for_window '^Congratulations!$') ||
   { shot 9-no-name-entry; fail "the name entry did not open after the first life" 91; }
+shot 3-after-first-life
 shot 4-name-entry
 xdotool windowfocus --sync "$entry"
 xdotool type --delay 40 "$name"
 xdotool key Return
 wait_for_no_window '^Congratulations!$' || { shot 9-name-entry-open; fail "Return did not close the name entry" 96; }
-sleep 0.5
-shot 5-hall-of-fame
+settle_shot root "$shots/5-hall-of-fame.png" 0 || fail "the hall of fame never stood still" 99
 
 xdotool windowfocus --sync "$main"
 xdotool key alt+g
-sleep 0.5
+wait_until has_popup || { shot 9-no-game-menu; fail "Alt+G did not open the Game menu" 95; }
 shot 6-game-menu
 xdotool key e
 question=$(wait_for_window '^Exit Gobbler Vortex$') || { shot 9-no-exit-question; fail "Exit did not ask" 97; }

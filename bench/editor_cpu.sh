@@ -12,14 +12,14 @@
 # one paints again; the reference repaints itself whole at the same key. Moves are paced (4 ms
 # apart) so that neither program falls behind and has moves merged. CPU time is summed over all
 # threads of a program (schedstat); where perf can count a process's instructions, they are given as
-# well, which a loaded machine moves much less. Needs xvfb-run and xdotool.
+# well, which a loaded machine moves much less. Needs Xvfb, xauth and xdotool.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
 passes=${2:-6}
 [ -x "$build/bin/Mapsmith" ] && [ -x "$build/bench/cell_reference_window" ] || {
   echo "build $build first (scripts/build.sh release)" >&2; exit 2; }
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "needs xvfb-run and xdotool" >&2; exit 2; }
+command -v Xvfb >/dev/null && command -v xauth >/dev/null && command -v xdotool >/dev/null || { echo "needs Xvfb, xauth and xdotool" >&2; exit 2; }
 
 # A copy of the program folder, so that nothing touches the build's levels.
 work=$(mktemp -d /tmp/editor_cpu.XXXXXX)
@@ -145,4 +145,4 @@ exit 0
 INNER
 echo "Mapsmith CPU use under Xvfb, $passes passes of 361 moves a phase ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 cd "$work"
-xvfb-run -a -s "-screen 0 1280x1024x24" bash session.sh "$passes" 2>&1 | grep -v XDG_RUNTIME
+bash "$here/tests/support/xvfb_session.sh" --screen 1280x1024x24 -- bash session.sh "$passes" 2>&1 | grep -v XDG_RUNTIME

@@ -20,7 +20,7 @@ build=$(cd "${1:-$here/build/release}" && pwd)
 seconds=${2:-15}
 density=${3:-1}
 screen=$(awk -v d="$density" 'BEGIN { printf "%dx%d", 1280 * d + 0.5, 1024 * d + 0.5 }')
-for tool in xvfb-run xdotool import; do
+for tool in Xvfb xauth xdotool import; do
   command -v $tool >/dev/null || { echo "$tool is missing: run scripts/setup.sh" >&2; exit 1; }
 done
 [ -x "$build/bin/Gobbler" ] && [ -x "$build/bench/make_bench_level" ] && [ -x "$build/bench/reference_window" ] || { echo "build $build first" >&2; exit 1; }
@@ -110,7 +110,7 @@ wait $pid 2>/dev/null
 exit 0
 INNER
 echo "Gobbler CPU use under Xvfb, $seconds s per phase, density $density on a $screen screen ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
-run() { xvfb-run -a -s "-screen 0 ${screen}x24" bash "$folder/measure.sh" "$folder" "$seconds" "$1" "$density" 2>&1 | grep -v XDG_RUNTIME; }
+run() { bash "$here/tests/support/xvfb_session.sh" --screen "${screen}x24" -- bash "$folder/measure.sh" "$folder" "$seconds" "$1" "$density" 2>&1 | grep -v XDG_RUNTIME; }
 "$build/bench/make_bench_level" "$folder/gobbler/game/level.dat"
 run all
 "$build/bench/make_bench_level" "$folder/gobbler/game/level.dat" 8 10

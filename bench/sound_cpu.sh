@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build/release}" && pwd)
 seconds=${2:-15}
-for tool in xvfb-run xdotool pulseaudio pactl; do
+for tool in Xvfb xauth xdotool pulseaudio pactl; do
   command -v $tool >/dev/null || { echo "$tool is missing: run scripts/setup.sh" >&2; exit 1; }
 done
 [ -x "$build/bin/Gobbler" ] && [ -x "$build/bench/make_bench_level" ] || { echo "build $build first" >&2; exit 1; }
@@ -73,7 +73,7 @@ exit 0
 INNER
 echo "Gobbler CPU use while playing, $seconds s per phase ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 # run SECONDS LABEL SWITCHES [SERVER_PID [SETTLE_SECONDS]]
-run() { xvfb-run -a -s "-screen 0 1280x1024x24" bash "$folder/measure.sh" "$folder" "$@" 2>&1 | grep -v XDG_RUNTIME; }
+run() { bash "$here/tests/support/xvfb_session.sh" --screen 1280x1024x24 -- bash "$folder/measure.sh" "$folder" "$@" 2>&1 | grep -v XDG_RUNTIME; }
 PULSE_SERVER=unix:/nonexistent/gobbler-bench/native run "$seconds" "no sound server (reference)" on
 start_private_pulse "$folder/pulse" || { echo "$pulse_failure" >&2; exit 1; }
 run "$seconds" "sound server, Sound and Music on" on "$pulse_pid"

@@ -49,12 +49,12 @@ std::optional<int> HandleCommandLine(int argc, char* argv[], QString& file) {
     return 2;
   }
   if (parser.isSet(help)) {
-    // Qt names the executable in its usage line; the user typed the command's name.
+    // Qt names the executable in its usage line as it was started, a path that may hold blanks;
+    // the user typed the command's name.
     QString text = parser.helpText();
     const QString usage = QStringLiteral("Usage: ");
-    if (const qsizetype end = text.indexOf(QLatin1Char(' '), usage.size()); text.startsWith(usage) && end > 0) {
-      text.replace(usage.size(), end - usage.size(), QString::fromLocal8Bit(program));
-    }
+    const QString started = QCoreApplication::arguments().value(0);
+    if (!started.isEmpty() && text.startsWith(usage + started)) text.replace(usage.size(), started.size(), QString::fromLocal8Bit(program));
     std::fputs(qPrintable(text), stdout);
     return 0;
   }

@@ -1,6 +1,7 @@
 #include "game/qt/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -71,13 +72,12 @@ GameCommandLine ParseGameCommandLine(const QStringList& arguments, const std::fi
   GameCommandLine result;
   if (parser.isSet(help)) {
     result.exitCode = 0;
-    // Qt names the executable in its usage line; the user typed the command's name.
+    // Qt names the executable in its usage line as it was started, a path that may hold blanks;
+    // the user typed the command's name.
     result.output = parser.helpText();
     const QString usage = QStringLiteral("Usage: ");
-    if (result.output.startsWith(usage)) {
-      const qsizetype end = result.output.indexOf(QLatin1Char(' '), usage.size());
-      if (end > 0) result.output.replace(usage.size(), end - usage.size(), program);
-    }
+    const QString started = QCoreApplication::arguments().value(0);
+    if (!started.isEmpty() && result.output.startsWith(usage + started)) result.output.replace(usage.size(), started.size(), program);
     return result;
   }
   if (parser.isSet(version)) {

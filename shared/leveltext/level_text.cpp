@@ -269,10 +269,13 @@ private:
     std::map<std::string, int> keys{{"delay", 1}, {"sick", 1}};
     if (single) keys["at"] = 2;
     Pairs(w, from, keys, [&](const std::string& key, const std::vector<std::string>& a) {
-      if (key == "delay") {
-        if (auto v = Int16(a[0], kInt16Min, kInt16Max, "a ghost's delay")) ghost.moveDelay = *v;
-      } else if (key == "sick") {
-        if (auto v = Int16(a[0], kInt16Min, kInt16Max, "a ghost's sick delay")) ghost.sickMoveDelay = *v;
+      // A "ghost COLOUR" line says where that ghost differs from "ghosts", in whichever order the
+      // two lines come.
+      const std::string own = name + " own " + key;
+      if (key == "delay" || key == "sick") {
+        const auto v = Int16(a[0], kInt16Min, kInt16Max, key == "delay" ? "a ghost's delay" : "a ghost's sick delay");
+        if (v && (single || !m_seen[own])) (key == "delay" ? ghost.moveDelay : ghost.sickMoveDelay) = *v;
+        if (single) m_seen[own] = true;
       } else if (key == "at") {
         const auto x = Int16(a[0], 0, 255, "a start column");
         const auto y = Int16(a[1], 0, 255, "a start row");

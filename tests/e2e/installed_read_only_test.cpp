@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <random>
 #include <tuple>
 
 #include <cstdlib>
@@ -33,12 +32,6 @@ using gv::testing::ReadBytes;
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 bool Have(const char* tool) { return Shell(std::string("command -v ") + tool + " >/dev/null 2>&1"); }
-// xvfb-run looking for a free display from its own start: every other session on the machine that
-// starts at the usual 99 at the same moment could take the same one, so each starts elsewhere.
-std::string XvfbRun(const char* screen) {
-  std::random_device entropy;
-  return "xvfb-run -a -n " + std::to_string(200 + entropy() % 2000) + " -s '-screen 0 " + screen + "' ";
-}
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
 constexpr uid_t kNobody = 65534;
@@ -133,7 +126,7 @@ protected:
   // Installs into the scratch prefix. `readOnly`: the install is one the user cannot write (as
   // root, the programs then run as nobody); otherwise they run as whoever runs the test.
   void Prepare(bool readOnly) {
-    for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
+    for (const char* tool : {"Xvfb", "xauth", "xdotool", "import", "compare"}) {
       if (!Have(tool)) GTEST_SKIP() << "needs " << tool;
     }
     asNobody = readOnly && ::geteuid() == 0;
@@ -193,12 +186,18 @@ protected:
 
   // Runs `command` as the user of the test: nobody when the test runs as root on a read-only install.
   std::string AsUser(const std::string& command) const {
+    // TMPDIR: the X server session's folder lies where this user may write.
     const std::string env = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quoted(home) +
-                            " XDG_RUNTIME_DIR=" + Quoted(runtime) + " ";
+                            " XDG_RUNTIME_DIR=" + Quoted(runtime) + " TMPDIR=" + Quoted(runtime) + " ";
     if (!asNobody) return env + command;
     return "setpriv --reuid=65534 --regid=65534 --clear-groups " + env + command;
   }
   fs::path Script(const char* relative) const { return scripts / relative; }
+  // The start of a command run in an X server of its own (the copy of tests/support/xvfb_session.sh
+  // this user may read), on a display no other session uses.
+  std::string InXServer(const char* screen) const {
+    return "bash " + Quoted(Script("tests/support/xvfb_session.sh")) + " --screen " + screen + " -- ";
+  }
   fs::path Command(const char* name) const { return prefix / "games" / name; }
   fs::path Delivered() const { return prefix / "share" / "gobbler-vortex" / "game"; }
   fs::path User() const { return home / ".local" / "share" / "gobbler-vortex" / "game"; }
@@ -235,7 +234,7 @@ protected:
     if (asNobody) {
       ASSERT_EQ(::chown(gameShots.c_str(), kNobody, kNogroup), 0);
     }
-    const std::string game = AsUser(XvfbRun("1280x1024x24") + "bash " +
+    const std::string game = AsUser(InXServer("1280x1024x24") + "bash " +
                                     Quoted(Script("tests/game/qt/play_to_game_over.sh")) + " " +
                                     Quoted(Command("gobbler-vortex")) + " " + Quoted(gameShots) + " 'Read Only' > " +
                                     Quoted(shots / "game.log") + " 2>&1");
@@ -249,7 +248,7 @@ protected:
     EXPECT_EQ(std::vector<std::uint8_t>(high.begin(), high.begin() + 16), first);
 
     // The editor deletes a level of the same copy.
-    const std::string edit = AsUser(XvfbRun("1024x768x24") + "bash " +
+    const std::string edit = AsUser(InXServer("1024x768x24") + "bash " +
                                     Quoted(Script("tests/editor/mapsmith_xvfb_script.sh")) + " delete " +
                                     Quoted(Command("mapsmith")) + " " + Quoted(shots / "mapsmith.log") + " > " +
                                     Quoted(shots / "editor.log") + " 2>&1");
@@ -321,7 +320,7 @@ TEST_F(InstalledReadOnly, AnUnusableDataFolderIsExplainedAndChangesNothing) {
     EXPECT_NE(text.find(Delivered().string()), std::string::npos) << command << ": " << text;
   }
 
-  const std::string session = AsUser(XvfbRun("1024x768x24") + "bash " +
+  const std::string session = AsUser(InXServer("1024x768x24") + "bash " +
                                      Quoted(Script("tests/e2e/unusable_home_session.sh")) + " " +
                                      Quoted(Command("gobbler-vortex")) + " " + Quoted(Command("mapsmith")) + " " +
                                      Quoted(logs) + " > " + Quoted(logs / "session.log") + " 2>&1");

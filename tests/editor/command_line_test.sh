@@ -10,6 +10,8 @@ version=$2
 for flag in --help -h; do
   run "$flag"
   [ "$status" -eq 0 ] || fail "$flag: status $status ($err)"
+  # The usage line names the command, not the path it was started by (which holds a blank here).
+  [ "$(head -n 1 <<<"$out")" = "Usage: Mapsmith [options] [file]" ] || fail "$flag's usage line: $(head -n 1 <<<"$out")"
   for text in "Usage:" "[file]" "--version" "--help" "level editor of Gobbler Vortex" "gobbler/game"; do
     grep -qF -- "$text" <<<"$out" || fail "$flag does not mention '$text': $out"
   done

@@ -1,5 +1,6 @@
 // The difficulty estimate off the interface thread: reports arrive on the interface thread, a new
 // level cancels the run under way, and nothing of a cancelled run is reported.
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -12,10 +13,15 @@
 namespace gv {
 namespace {
 
-// Plays "games" of 5 ms each until stopped; the result tells the level by its Gobbler delay.
+// Plays "games" until stopped; the result tells the level by its Gobbler delay. A level whose
+// delay is kHeldDelay plays until it is stopped, however long that takes, so a test can catch it
+// under way on a machine of any speed; the others play `games` games of a millisecond each.
+constexpr int kHeldDelay = 10;
+
 struct FakeEstimator {
   std::atomic<int> started{0};
   std::atomic<int> stopped{0};
+  std::atomic<int> returned{0};
   std::atomic<bool> offTheInterfaceThread{true};
   QThread* interface = QThread::currentThread();
   int games = 6;
@@ -24,18 +30,32 @@ struct FakeEstimator {
     return [this](const LevelRecord& level, const DifficultyProgress& progress, std::stop_token stop) {
       ++started;
       if (QThread::currentThread() == interface) offTheInterfaceThread = false;
-      for (int g = 1; g <= games; ++g) {
-        QThread::msleep(5);
+      const bool held = level.gobbler.moveDelay == kHeldDelay;
+      for (int g = 1; held || g <= games; ++g) {
+        QThread::msleep(1);
         if (stop.stop_requested()) {
           ++stopped;
+          ++returned;
           return std::optional<DifficultyFigures>();
         }
-        progress(g, games);
+        if (!held) progress(g, games);
       }
+      ++returned;
       return std::optional<DifficultyFigures>(DifficultyFigures{games, level.gobbler.moveDelay / 100.0, 12.5});
     };
   }
 };
+
+// The limit of a wait for what must come; a wait that ends returns at once.
+constexpr int kLongMs = 60000;
+
+// Lets every report already on its way to the interface thread arrive: after the estimator has
+// returned `runs` times, its last report has been posted.
+void DeliverReports(const FakeEstimator& fake, int runs) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.returned >= runs; }, kLongMs));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
 
 LevelRecord Level(int delay) {
   LevelRecord level = BlankLevel();
@@ -54,7 +74,7 @@ TEST(DifficultyRunTest, ReportsProgressAndTheResultOnTheInterfaceThread) {
     results.push_back(f);
   });
   EXPECT_TRUE(run.estimate(Level(40)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, kLongMs));
   EXPECT_EQ(results[0].clearedInOneLife, 0.4);
   EXPECT_EQ(progress.count(), 6);
   EXPECT_EQ(progress.last().at(0).toInt(), 6);
@@ -65,42 +85,51 @@ TEST(DifficultyRunTest, ReportsProgressAndTheResultOnTheInterfaceThread) {
   LevelRecord renamed = Level(40);
   renamed.name = MakeTextField("other");
   EXPECT_FALSE(run.estimate(renamed));
-  QTest::qWait(30);
+  QTest::qWait(30);  // the delay is 0: a run asked for would have started
+  EXPECT_FALSE(run.running());
   EXPECT_EQ(fake.started, 1);
 }
 
 TEST(DifficultyRunTest, ANewLevelCancelsTheRunUnderWayAndOnlyItsResultIsReported) {
   FakeEstimator fake;
-  fake.games = 400;  // long enough to be caught under way on a busy machine
   DifficultyRun run(fake.Function());
   run.setDelay(0);
   std::vector<double> results;
   QObject::connect(&run, &DifficultyRun::finished, [&](const DifficultyFigures& f) { results.push_back(f.clearedInOneLife); });
-  run.estimate(Level(10));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 1; }, 5000));
+  run.estimate(Level(kHeldDelay));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 1; }, kLongMs));
   run.estimate(Level(20));
   EXPECT_EQ(fake.stopped, 1) << "the first run was stopped before the second was asked for";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, 5000));
-  QTest::qWait(30);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, kLongMs));
+  DeliverReports(fake, 2);
   EXPECT_EQ(results, std::vector<double>{0.2});
 
-  // Cancelled: nothing comes back; a pending start does not happen either.
+  // Cancelled under way: nothing comes back.
+  run.estimate(Level(kHeldDelay));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 3; }, kLongMs));
+  run.cancel();
+  EXPECT_FALSE(run.running());
+  EXPECT_EQ(fake.stopped, 2);
+  DeliverReports(fake, 3);
+  EXPECT_EQ(results.size(), 1u);
+
+  // Cancelled before it started: a pending start does not happen either.
   run.setDelay(50);
   run.estimate(Level(30));
   run.cancel();
-  QTest::qWait(120);
-  EXPECT_EQ(fake.started, 2);
+  QTest::qWait(120);  // past the delay: a start not cancelled would have happened by now
+  EXPECT_FALSE(run.running());
+  EXPECT_EQ(fake.started, 3);
   EXPECT_EQ(results.size(), 1u);
 }
 
 TEST(DifficultyRunTest, EndingDuringARunStopsIt) {
   FakeEstimator fake;
-  fake.games = 1000;
   {
     DifficultyRun run(fake.Function());
     run.setDelay(0);
-    run.estimate(Level(10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 1; }, 5000));
+    run.estimate(Level(kHeldDelay));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 1; }, kLongMs));
   }
   EXPECT_EQ(fake.stopped, 1);
 }

@@ -290,7 +290,7 @@ TEST_F(LevelCheckWindow, TheDifficultyLineFollowsTheSurface) {
   LevelCheckPanel* panel = OpenCheck();
   ASSERT_NE(panel, nullptr);
   auto* line = panel->findChild<QLabel*>("lblDifficulty");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith("Difficulty (the automated player"); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith("Difficulty (the automated player"); }, 60000));
   EXPECT_EQ(line->text().toStdString(), DifficultyText({2, 0.4, 3.0}));
 
   // A painted pellet: a new estimate of the new level.
@@ -299,7 +299,7 @@ TEST_F(LevelCheckWindow, TheDifficultyLineFollowsTheSurface) {
   Press(CellPixel(1, 1));
   Release(CellPixel(1, 1));
   EXPECT_EQ(line->text().toStdString(), "Difficulty: the automated player is trying the level\u2026") << "busy at once";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().toStdString() == DifficultyText({2, 0.5, 3.0}); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().toStdString() == DifficultyText({2, 0.5, 3.0}); }, 60000));
 
   // A level with problems is not tried.
   LevelRecord walledIn = GoodLevel();

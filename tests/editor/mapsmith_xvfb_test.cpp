@@ -5,19 +5,20 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 #include <gtest/gtest.h>
 
 #include "shared/datadir/pack_files.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/level_fixtures.h"
+#include "tests/support/x_session.h"
 
 namespace gv::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+using gv::testing::MissingXTool;
+using gv::testing::RunInXServer;
 
 // Runs the designer's session `mode` of the script on a copy of Mapsmith in `folder`; the
 // program's output lands in `log`.
@@ -27,16 +28,17 @@ int RunSession(const char* mode, const ProgramFolder& folder, std::string& log) 
   fs::copy_file(fs::path(GV_PROGRAM_DIR) / "Mapsmith", program, fs::copy_options::overwrite_existing);
   const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/mapsmith_xvfb_script.sh";
   const fs::path logFile = folder.root() / "mapsmith.log";
-  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "' " +
-                              mode + " '" + program.string() + "' '" + logFile.string() + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunInXServer({"bash", script.string(), mode, program.string(), logFile.string()},
+                                  {.output = folder.root() / "driver.log", .screen = "1024x768x24"});
+  const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
   const std::vector<std::uint8_t> bytes = ReadBytes(logFile);
   log.assign(bytes.begin(), bytes.end());
+  if (status != 0) std::cout << "the session said:\n" << std::string(driver.begin(), driver.end()) << "\n";
   return status;
 }
 
 TEST(MapsmithUnderXvfb, DeleteALevelThroughThePopUpMenu) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
 
   // A program folder of its own: the program finds its data beside its executable.
   std::vector<LevelRecord> levels;
@@ -64,7 +66,7 @@ TEST(MapsmithUnderXvfb, DeleteALevelThroughThePopUpMenu) {
 // Paint, Ctrl+Z, Save As: the file stays as it was. The same session without Ctrl+Z shows that
 // the click did paint.
 TEST(MapsmithUnderXvfb, PaintUndoAndSaveAsLeaveTheFileUnchanged) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   for (const char* mode : {"undo", "paint"}) {
     SCOPED_TRACE(mode);
     std::vector<LevelRecord> levels = LevelsABCD();
@@ -90,7 +92,7 @@ TEST(MapsmithUnderXvfb, PaintUndoAndSaveAsLeaveTheFileUnchanged) {
 
 // One quick drag across the surface erases the whole row it crosses, and nothing else.
 TEST(MapsmithUnderXvfb, ADragPaintsEveryCellItCrosses) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   std::vector<LevelRecord> levels = LevelsABCD();
   levels[0].board.fill(1);
   ProgramFolder folder(levels);
@@ -103,7 +105,7 @@ TEST(MapsmithUnderXvfb, ADragPaintsEveryCellItCrosses) {
 }
 
 TEST(MapsmithUnderXvfb, MissingFixedPictureEndsTheProgramWithAMessage) {
-  if (!Have("xvfb-run") || !Have("xdotool")) GTEST_SKIP() << "needs xvfb-run and xdotool";
+  if (const std::string tool = MissingXTool(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   ProgramFolder folder(LevelsABCD());
   fs::remove(folder.imageFolder() / "gob" / "close_up.bmp");
   const std::vector<std::uint8_t> before = ReadBytes(folder.levelFile());
@@ -116,7 +118,7 @@ TEST(MapsmithUnderXvfb, MissingFixedPictureEndsTheProgramWithAMessage) {
 // Test Play from the real editor: the real game opens beside it on the level of the surface, and
 // keeps running when the editor ends.
 TEST(MapsmithUnderXvfb, TestPlayShowsTheSurfacesLevelInTheGame) {
-  if (!Have("xvfb-run") || !Have("xdotool") || !Have("import")) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = MissingXTool({"xdotool", "import"}); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   // Level 1: walls in every other cell of the top and bottom rows, a pattern no other level has.
   std::vector<LevelRecord> levels = LevelsABCD();
   LevelRecord& level = levels[0];
@@ -137,10 +139,8 @@ TEST(MapsmithUnderXvfb, TestPlayShowsTheSurfacesLevelInTheGame) {
 
   const fs::path shots = folder.root() / "shots";
   const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/test_play_xvfb_script.sh";
-  const std::string command = "timeout 120 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
-                              (folder.root() / "Mapsmith").string() + "' '" + shots.string() + "' > '" +
-                              (folder.root() / "driver.log").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunInXServer({"bash", script.string(), (folder.root() / "Mapsmith").string(), shots.string()},
+                                  {.output = folder.root() / "driver.log", .screen = "1024x768x24"});
   const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
   ASSERT_EQ(status, 0) << std::string(driver.begin(), driver.end());
 
@@ -175,7 +175,7 @@ namespace {
 // A designer copies level 1 of level.dat into a second level file with the real Mapsmith, puts it
 // first there by Save As, and a player plays that file with `Gobbler FILE` to its own hall of fame.
 TEST(PacksUnderXvfb, CopyALevelIntoASecondFileAndPlayThatFileToItsHallOfFame) {
-  if (!Have("xvfb-run") || !Have("xdotool") || !Have("import")) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = MissingXTool({"xdotool", "import", "compare"}); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   // Level 1 of level.dat: a corridor where the red ghost catches the Gobbler after one pellet.
   LevelRecord caught = gv::testing::CaughtInACorridorLevel();
   caught.name = MakeTextField("Caught");
@@ -192,19 +192,15 @@ TEST(PacksUnderXvfb, CopyALevelIntoASecondFileAndPlayThatFileToItsHallOfFame) {
   const fs::path data = folder.root() / "gobbler" / "game";
   const std::vector<std::uint8_t> levelDat = ReadBytes(folder.dataLevelFile());
 
-  // The programs' own settings and data homes, so that no user's are read or written. The X server
-  // looks for a free display from a start of its own, away from the sessions of other tests.
+  // The programs' own settings and data homes, so that no user's are read or written.
   const fs::path home = folder.root() / "home";
   const fs::path shots = folder.root() / "shots";
   const fs::path script = fs::path(GV_SOURCE_DIR) / "tests/editor/packs_xvfb_script.sh";
-  const std::string command = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / "config").string() +
-                              "' XDG_DATA_HOME='" + (home / "data").string() +
-                              "' timeout 150 xvfb-run -a -n " + std::to_string(300 + std::random_device()() % 3000) +
-                              " -s '-screen 0 1024x768x24' bash '" + script.string() + "' '" +
-                              (folder.root() / "Mapsmith").string() + "' '" + (folder.root() / "Gobbler").string() +
-                              "' '" + second.string() + "' '" + shots.string() + "' Designer > '" +
-                              (folder.root() / "driver.log").string() + "' 2>&1";
-  const int status = std::system(command.c_str());
+  const int status = RunInXServer({"env", "HOME=" + home.string(), "XDG_CONFIG_HOME=" + (home / "config").string(),
+                                   "XDG_DATA_HOME=" + (home / "data").string(), "bash", script.string(),
+                                   (folder.root() / "Mapsmith").string(), (folder.root() / "Gobbler").string(),
+                                   second.string(), shots.string(), "Designer"},
+                                  {.output = folder.root() / "driver.log", .screen = "1024x768x24"});
   const std::vector<std::uint8_t> driver = ReadBytes(folder.root() / "driver.log");
   const std::vector<std::uint8_t> editorLog = ReadBytes(shots / "mapsmith.log");
   ASSERT_EQ(status, 0) << std::string(driver.begin(), driver.end()) << std::string(editorLog.begin(), editorLog.end())

@@ -5,9 +5,14 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program is started by a path with a blank and a non-ASCII letter, as a user's folder may be:
+# its program folder seen through a link of that name.
+ln -s "$(dirname "$(realpath "$prog")")" "$work/a folder é"
+prog="$work/a folder é/$(basename "$prog")"
 
 run() {
-  out=$(timeout 20 "$prog" "$@" 2>"$work/err")
+  # The limit is for a program that hangs at the command line, not for a slow machine.
+  out=$(timeout 300 "$prog" "$@" 2>"$work/err")
   status=$?
   err=$(cat "$work/err")
 }

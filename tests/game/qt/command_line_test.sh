@@ -12,6 +12,8 @@ replays=${4:-}
 
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status ($err)"
+# The usage line names the command, not the path it was started by (which holds a blank here).
+[ "$(head -n 1 <<<"$out")" = "Usage: Gobbler [options] [file]" ] || fail "--help's usage line: $(head -n 1 <<<"$out")"
 for text in "Usage:" "[file]" "--level-file <file>" "--level <n>" "--replay <file>" "--verify-replay <file>" "--version" \
             "never written" "gobbler/game"; do
   grep -qF -- "$text" <<<"$out" || fail "--help does not mention '$text'"

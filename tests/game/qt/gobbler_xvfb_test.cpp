@@ -15,14 +15,13 @@
 #include <string_view>
 
 #include "tests/support/level_fixtures.h"
+#include "tests/support/x_session.h"
 
 namespace gv {
 namespace {
 
 namespace fs = std::filesystem;
 using gv::testing::TempFolder;
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 // A program folder of its own in `folder`, with the built pictures and font and `level` as the
 // only level; returns the program. A copy, not a link: the program finds its data beside the file
@@ -38,30 +37,28 @@ fs::path LayOutProgram(const TempFolder& folder, const LevelRecord& level) {
   return program;
 }
 
-// Runs a player's session `script` (of this folder) on `program` in an X server; the script's
-// screenshots land in `shots`. The script's exit status.
-int RunSession(const char* script, const fs::path& program, const std::string& shots, const std::string& more = {}) {
+// Runs a player's session `script` (of this folder) on `program` in an X server of its own; the
+// script's screenshots land in `shots`, its output in shots/driver.log. The script's exit status.
+int RunSession(const char* script, const fs::path& program, const fs::path& shots, const std::vector<std::string>& more = {}) {
+  fs::remove_all(shots);
   fs::create_directories(shots);
-  const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + std::string(GV_SOURCE_DIR) +
-                              "/tests/game/qt/" + script + "' '" + program.string() + "' '" + shots + "' " + more +
-                              " > '" + shots + "/driver.log' 2>&1";
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::vector<std::string> command = {"bash", std::string(GV_SOURCE_DIR) + "/tests/game/qt/" + script, program.string(),
+                                      shots.string()};
+  command.insert(command.end(), more.begin(), more.end());
+  return gv::testing::RunInXServer(command, {.output = shots / "driver.log", .screen = "1280x1024x24"});
 }
 
-bool HaveTheTools() {
-  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
-    if (!Have(tool)) return false;
-  }
-  return true;
-}
+QString Path(const fs::path& file) { return QString::fromStdString(file.string()); }
+
+// The skip message when a tool of the sessions is missing.
+std::string Missing() { return gv::testing::MissingXTool({"xdotool", "import"}); }
 
 TEST(GobblerUnderXvfb, PlaysAGameToTheHallOfFameAndStoresTheName) {
-  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = Missing(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   TempFolder folder;
   const fs::path program = LayOutProgram(folder, gv::testing::CaughtInACorridorLevel());
-  const std::string shots = GV_XVFB_SHOTS;
-  ASSERT_EQ(RunSession("play_to_game_over.sh", program, shots, "'Xvfb Ace'"), 0)
+  const fs::path shots = fs::path(GV_XVFB_SHOTS) / "hall-of-fame";
+  ASSERT_EQ(RunSession("play_to_game_over.sh", program, shots, {"Xvfb Ace"}), 0)
       << "see " << shots << "/driver.log and program.log";
 
   const std::vector<std::uint8_t> high = gv::testing::ReadBytes(folder.path() / "gobbler" / "game" / "High.dat");
@@ -113,14 +110,14 @@ QRect OnScreen(const QRect& rect, int edge, QPoint origin) {
 }
 
 TEST(GobblerUnderXvfb, APauseShowsTheBoardOfTheLastTickAtEveryView) {
-  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = Missing(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   TempFolder folder;
   const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
-  const std::string shots = std::string(GV_XVFB_SHOTS) + "/pause";
+  const fs::path shots = fs::path(GV_XVFB_SHOTS) / "pause";
   ASSERT_EQ(RunSession("pause_at_three_views.sh", program, shots), 0) << "see " << shots << "/driver.log";
 
-  const QImage title(QString::fromStdString((folder.path() / "gobbler" / "image" / "title.bmp").string()));
-  const QImage titleShot(QString::fromStdString(shots + "/title.png"));
+  const QImage title(Path(folder.path() / "gobbler" / "image" / "title.bmp"));
+  const QImage titleShot(Path(shots / "title.png"));
   ASSERT_FALSE(title.isNull());
   const std::optional<QPoint> origin = ArenaOrigin(titleShot.convertToFormat(QImage::Format_RGB32),
                                                    title.convertToFormat(QImage::Format_RGB32));
@@ -132,8 +129,8 @@ TEST(GobblerUnderXvfb, APauseShowsTheBoardOfTheLastTickAtEveryView) {
   const QRect pausePath(110, 180, 200 + 120, 60 + 120);
   const QRect gobblerCell(17 * 22, 2 * 22, 22, 22);
   for (const auto& [view, edge] : {std::pair{"100", 418}, std::pair{"150", 627}, std::pair{"200", 836}}) {
-    const QImage playing = QImage(QString::fromStdString(shots + "/playing-" + view + ".png")).convertToFormat(QImage::Format_RGB32);
-    const QImage paused = QImage(QString::fromStdString(shots + "/paused-" + view + ".png")).convertToFormat(QImage::Format_RGB32);
+    const QImage playing = QImage(Path(shots / ("playing-" + std::string(view) + ".png"))).convertToFormat(QImage::Format_RGB32);
+    const QImage paused = QImage(Path(shots / ("paused-" + std::string(view) + ".png"))).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(playing.size(), paused.size()) << view;
     ASSERT_GE(playing.width(), origin->x() + edge) << view;
     const QRect arena(*origin, QSize(edge, edge));
@@ -160,15 +157,15 @@ TEST(GobblerUnderXvfb, APauseShowsTheBoardOfTheLastTickAtEveryView) {
 // that fits below the menu bar), crisp, in the middle on black between the menu bar and the status
 // bar; Escape brings back the normal window.
 TEST(GobblerUnderXvfb, FullScreenMagnifiesTheArenaInTheMiddleAndEscapeReturns) {
-  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = Missing(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   TempFolder folder;
   const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
-  const std::string shots = std::string(GV_XVFB_SHOTS) + "/full-screen";
+  const fs::path shots = fs::path(GV_XVFB_SHOTS) / "full-screen";
   ASSERT_EQ(RunSession("full_screen.sh", program, shots), 0) << "see " << shots << "/driver.log";
 
-  const QImage title = QImage(QString::fromStdString((folder.path() / "gobbler" / "image" / "title.bmp").string()))
+  const QImage title = QImage(Path(folder.path() / "gobbler" / "image" / "title.bmp"))
                            .convertToFormat(QImage::Format_RGB32);
-  const QImage full = QImage(QString::fromStdString(shots + "/full-screen.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage full = QImage(Path(shots / "full-screen.png")).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(full.size(), QSize(1280, 1024)) << shots;
   constexpr int kEdge = 836;
   constexpr int kLeft = (1280 - kEdge) / 2;
@@ -200,7 +197,7 @@ TEST(GobblerUnderXvfb, FullScreenMagnifiesTheArenaInTheMiddleAndEscapeReturns) {
   EXPECT_LT(*top + kEdge + below, full.height()) << "no status bar below the black";
   EXPECT_LE(std::abs(above - below), 1) << "above " << above << ", below " << below;
 
-  const QImage window = QImage(QString::fromStdString(shots + "/window.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage window = QImage(Path(shots / "window.png")).convertToFormat(QImage::Format_RGB32);
   EXPECT_TRUE(ArenaOrigin(window, title).has_value()) << "Escape did not bring back the normal view; see " << shots;
 }
 
@@ -225,12 +222,12 @@ std::optional<QPoint> MagnifiedArenaOrigin(const QImage& shot, const QImage& tit
 // device pixels: the title, and the board of a life's start (the pause picture drifting over it
 // aside), every cell there, no band left black.
 TEST(GobblerUnderXvfb, AtTwiceTheDensityTheArenaShowsTheSamePictureMagnified) {
-  if (!HaveTheTools()) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
+  if (const std::string tool = Missing(); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   TempFolder folder;
   const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
   const std::string shots = std::string(GV_XVFB_SHOTS) + "/density";
-  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/1", "1"), 0) << "see " << shots << "/1/driver.log";
-  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/2", "2"), 0) << "see " << shots << "/2/driver.log";
+  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/1", {"1"}), 0) << "see " << shots << "/1/driver.log";
+  ASSERT_EQ(RunSession("density_views.sh", program, shots + "/2", {"2"}), 0) << "see " << shots << "/2/driver.log";
 
   const QImage title = QImage(QString::fromStdString((folder.path() / "gobbler" / "image" / "title.bmp").string()))
                            .convertToFormat(QImage::Format_RGB32);
@@ -297,11 +294,12 @@ std::map<std::string, WindowPlace> ReadPlaces(const fs::path& file) {
 // where the player had put it, and a window moved low and right comes back onto the screen when
 // it grows.
 TEST(GobblerUnderXvfb, OnA1024By768ScreenTheWindowStaysOnTheScreen) {
-  if (!HaveTheTools() || !Have("xwininfo") || !Have("xprop")) GTEST_SKIP() << "needs xvfb-run, xdotool, import and x11-utils";
+  if (const std::string tool = gv::testing::MissingXTool({"xdotool", "import", "xwininfo", "xprop"}); !tool.empty())
+    GTEST_SKIP() << "needs " << tool;
   const QRect screen(0, 0, 1024, 768);
   for (const char* manager : {"none", "wm"}) {
     SCOPED_TRACE(manager);
-    if (std::string_view(manager) == "wm" && !Have("openbox")) {
+    if (std::string_view(manager) == "wm" && !gv::testing::HaveTool("openbox")) {
       std::cout << "openbox is not installed: only without a window manager\n";
       continue;
     }
@@ -309,11 +307,10 @@ TEST(GobblerUnderXvfb, OnA1024By768ScreenTheWindowStaysOnTheScreen) {
     const fs::path program = LayOutProgram(folder, StopAtTheWallLevel());
     const std::string shots = std::string(GV_XVFB_SHOTS) + "/small-screen-" + manager;
     fs::create_directories(shots);
-    const std::string command = "xvfb-run -a -s '-screen 0 1024x768x24' bash '" + std::string(GV_SOURCE_DIR) +
-                                "/tests/game/qt/small_screen.sh' '" + program.string() + "' '" + shots + "' " + manager +
-                                " > '" + shots + "/driver.log' 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << shots << "/driver.log";
+    const int status = gv::testing::RunInXServer(
+        {"bash", std::string(GV_SOURCE_DIR) + "/tests/game/qt/small_screen.sh", program.string(), shots, manager},
+        {.output = fs::path(shots) / "driver.log", .screen = "1024x768x24"});
+    ASSERT_EQ(status, 0) << "see " << shots << "/driver.log";
     std::map<std::string, WindowPlace> at = ReadPlaces(fs::path(shots) / "geometry.txt");
     for (const char* step : {"start", "F7", "F6", "moved", "full-screen", "back", "low-right", "F6-low-right"}) {
       ASSERT_EQ(at.count(step), 1u) << step << "; see " << shots << "/geometry.txt";
@@ -363,7 +360,7 @@ std::map<int, QImage> WindowIcons(const std::string& xprop) {
 // Both programs' windows carry the icon of their menu entries, at the entries' sizes; pixels as
 // drawn there, give or take the rounding of premultiplied alpha.
 TEST(ProgramsUnderXvfb, EachWindowCarriesTheIconOfItsMenuEntry) {
-  if (!HaveTheTools() || !Have("xprop")) GTEST_SKIP() << "needs xvfb-run, xdotool and xprop";
+  if (const std::string tool = gv::testing::MissingXTool({"xdotool", "xprop"}); !tool.empty()) GTEST_SKIP() << "needs " << tool;
   const struct {
     const char* program;
     const char* binary;
@@ -378,7 +375,7 @@ TEST(ProgramsUnderXvfb, EachWindowCarriesTheIconOfItsMenuEntry) {
     const fs::path program = folder.path() / p.program;
     fs::copy_file(p.binary, program, fs::copy_options::overwrite_existing);
     const std::string shots = std::string(GV_XVFB_SHOTS) + "/icon-" + p.program;
-    ASSERT_EQ(RunSession("window_icon.sh", program, shots, std::string("'") + p.title + "'"), 0) << "see " << shots;
+    ASSERT_EQ(RunSession("window_icon.sh", program, shots, {p.title}), 0) << "see " << shots;
     const std::vector<std::uint8_t> text = gv::testing::ReadBytes(fs::path(shots) / "icon.txt");
     const std::map<int, QImage> icons = WindowIcons(std::string(text.begin(), text.end()));
     std::vector<int> sizes;

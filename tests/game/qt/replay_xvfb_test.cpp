@@ -11,14 +11,13 @@
 #include "game/world/highscores/high_score_file.h"
 #include "game/world/replay/replay_store.h"
 #include "tests/support/level_fixtures.h"
+#include "tests/support/x_session.h"
 
 namespace gv {
 namespace {
 
 namespace fs = std::filesystem;
 using gv::testing::TempFolder;
-
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 // A program folder of its own in `folder`, with the built pictures and font and `level` as the
 // only level; returns the program (a copy: the program finds its data beside the file started).
@@ -52,18 +51,17 @@ double Differing(const QImage& a, const QImage& b) {
 }
 
 TEST(GobblerUnderXvfb, AGamesReplayPlaysFromItsPlaceFromTheListAndFromTheCommandLine) {
-  for (const char* tool : {"xvfb-run", "xdotool", "import"}) {
-    if (!Have(tool)) GTEST_SKIP() << "needs xvfb-run, xdotool and import";
-  }
+  if (const std::string tool = gv::testing::MissingXTool({"xdotool", "import", "convert"}); !tool.empty())
+    GTEST_SKIP() << "needs " << tool;
   TempFolder folder;
   const fs::path program = LayOutProgram(folder, gv::testing::CaughtInACorridorLevel());
   const std::string shots = std::string(GV_XVFB_SHOTS) + "/replay";
+  fs::remove_all(shots);
   fs::create_directories(shots);
-  const std::string command = "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" + std::string(GV_SOURCE_DIR) +
-                              "/tests/game/qt/watch_replay.sh' '" + program.string() + "' '" + shots + "' 'Replayer' > '" +
-                              shots + "/driver.log' 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "see " << shots << "/driver.log and program.log";
+  const int status = gv::testing::RunInXServer(
+      {"bash", std::string(GV_SOURCE_DIR) + "/tests/game/qt/watch_replay.sh", program.string(), shots, "Replayer"},
+      {.output = fs::path(shots) / "driver.log", .screen = "1280x1024x24"});
+  ASSERT_EQ(status, 0) << "see " << shots << "/driver.log and program.log";
 
   // The game's replay, named for its place.
   const fs::path data = folder.path() / "gobbler" / "game";

@@ -104,6 +104,23 @@ TEST(LevelCheckTest, ReportsEachFindingWithItsWeightAndCells) {
                  l.ghosts[0] = l.ghosts[2] = l.ghosts[3] = l.ghosts[1];
                }),
        {}},
+      {"a ghost whose only way out is a tunnel through the left and right edges",
+       Changed(Maze({"###################",
+                     "R#G...............-",
+                     "###################"}),
+               [](LevelRecord& l) { l.ghosts[1] = l.ghosts[2] = l.ghosts[3] = l.ghosts[0]; }),
+       {}},
+      {"a ghost whose only way out is a tunnel through the top and bottom edges",
+       Changed(Maze({"#R#.###",
+                     "###G..#",
+                     "#######"}),
+               [](LevelRecord& l) {
+                 // Up from (1, 0) wraps to (1, 18); the bottom row leads over to (3, 18), and down
+                 // from there wraps to (3, 0), next to the Gobbler.
+                 l.cell(1, 18) = l.cell(2, 18) = l.cell(3, 18) = static_cast<std::uint8_t>(FileCell::Food);
+                 l.ghosts[1] = l.ghosts[2] = l.ghosts[3] = l.ghosts[0];
+               }),
+       {}},
       {"a ghost with no open neighbour",
        Changed(Maze({"#######",
                      "#G..#R#",
@@ -112,6 +129,42 @@ TEST(LevelCheckTest, ReportsEachFindingWithItsWeightAndCells) {
        {Advice("1 open cell cannot be reached from the Gobbler's start", {{5, 1}}),
         Problem("the red ghost is walled in", {{5, 1}}), Problem("the cyan ghost is walled in", {{5, 1}}),
         Problem("the green ghost is walled in", {{5, 1}}), Problem("the yellow ghost is walled in", {{5, 1}})}},
+      {"a start direction of nowhere", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.startDirX = 0; }),
+       {Advice("the Gobbler's start direction is not one of up, down, left and right", {{1, 1}})}},
+      {"a start direction two cells long", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.startDirX = 2; }),
+       {Advice("the Gobbler's start direction is not one of up, down, left and right", {{1, 1}})}},
+      {"a start direction of one cell up", Changed(Corridor(), [](LevelRecord& l) {
+         l.gobbler.startDirX = 0;
+         l.gobbler.startDirY = -1;
+       }),
+       {}},
+      {"step delays of 1 are fine", Changed(Corridor(), [](LevelRecord& l) {
+         l.gobbler.moveDelay = l.gobbler.drunkMoveDelay = 1;
+         for (GhostSetup& g : l.ghosts) g = {g.startX, g.startY, 1, 2};
+       }),
+       {}},
+      {"step delays of 1000 are fine", Changed(Corridor(), [](LevelRecord& l) {
+         l.gobbler.moveDelay = l.gobbler.drunkMoveDelay = 1000;
+         for (GhostSetup& g : l.ghosts) g = {g.startX, g.startY, 999, 1000};
+       }),
+       {}},
+      {"a Gobbler step delay of 0", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.moveDelay = 0; }),
+       {Advice("the Gobbler's step delays must be at least 1", {{1, 1}})}},
+      {"a drunk step delay of 0", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.drunkMoveDelay = 0; }),
+       {Advice("the Gobbler's step delays must be at least 1", {{1, 1}})}},
+      {"a Gobbler step delay of 1001", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.moveDelay = 1001; }),
+       {Advice("the Gobbler's step delays must be at most 1000", {{1, 1}})}},
+      {"a drunk step delay of 1001", Changed(Corridor(), [](LevelRecord& l) { l.gobbler.drunkMoveDelay = 1001; }),
+       {Advice("the Gobbler's step delays must be at most 1000", {{1, 1}})}},
+      {"a ghost step delay of 1001", Changed(Corridor(), [](LevelRecord& l) { l.ghosts[2].moveDelay = 1001; }),
+       {Advice("the green ghost's step delays must be at most 1000", {{5, 1}}),
+        Advice("the green ghost must be slower while sick", {{5, 1}})}},
+      {"an item that waits a negative time", Changed(Corridor(), [](LevelRecord& l) { l.items[0] = {0, -1, 0}; }),
+       {Advice("the beer has a negative value")}},
+      {"an item that appears at a negative time", Changed(Corridor(), [](LevelRecord& l) { l.items[0] = {-1, 0, 0}; }),
+       {Advice("the beer has a negative value")}},
+      {"an item that comes a negative number of times", Changed(Corridor(), [](LevelRecord& l) { l.items[0] = {0, 0, -1}; }),
+       {Advice("the beer has a negative value")}},
       {"no pellet at all",
        Changed(Corridor(), [](LevelRecord& l) {
          for (auto& c : l.board)
@@ -128,12 +181,18 @@ TEST(LevelCheckTest, ReportsEachFindingWithItsWeightAndCells) {
        {Problem("the cherry would vanish as soon as it appears")}},
       {"an item with amount 0 is simply absent", Changed(Corridor(), [](LevelRecord& l) { l.items[2] = {50, 50, 0}; }),
        {}},
+      {"a name of exactly 32 bytes is stored whole",
+       Changed(Corridor(), [](LevelRecord& l) { l.name = MakeTextField(std::string(32, 'x')); }), {}, std::string(32, 'x')},
       {"a name cut to its 32 bytes", Changed(Corridor(), [](LevelRecord& l) { l.name = MakeTextField(std::string(40, 'x')); }),
        {Problem("the name is longer than 32 bytes: only \"" + std::string(32, 'x') + "\" is stored")},
        std::string(40, 'x')},
-      {"unknown codes are grouped by code",
-       Changed(Corridor(), [](LevelRecord& l) { l.cell(2, 1) = l.cell(4, 1) = 9; }),
-       {Advice("a board cell holds the unknown code 9", {{2, 1}, {4, 1}})}},
+      {"unknown codes are grouped by code, from the first after the walls",
+       Changed(Corridor(), [](LevelRecord& l) {
+         l.cell(2, 1) = l.cell(4, 1) = 9;
+         l.cell(3, 0) = 5;  // read as an empty cell, which the pellet below leads to
+       }),
+       {Advice("a board cell holds the unknown code 5", {{3, 0}}),
+        Advice("a board cell holds the unknown code 9", {{2, 1}, {4, 1}})}},
       {"a blank level", BlankLevel(),
        {Advice("the level has no name"), Problem("the level has no pellet to eat"),
         Advice("the Gobbler's step delays must be at least 1", {{0, 0}}), Advice("the shield lasts 20 steps or less"),
@@ -179,6 +238,21 @@ TEST(LevelCheckTest, AnItemNeedsAFreeCellOutsideTheLastRowAndColumn) {
   level.cell(3, 3) = static_cast<std::uint8_t>(FileCell::Food);
   level.cell(3, 2) = level.cell(3, 1) = level.cell(3, 0) = static_cast<std::uint8_t>(FileCell::Food);
   EXPECT_TRUE(LevelFlaws(level).empty()) << LevelFlaws(level).front().message;
+}
+
+TEST(LevelCheckTest, TheReachCountsOpenCellsThroughTheEdgesAndNoneFromAWall) {
+  const LevelRecord level = Maze({"#######",
+                                  "#G..#.#",
+                                  "#...#R#",
+                                  "#######"});
+  EXPECT_EQ(ReachableOpenCells(level, 1, 1), 6);
+  EXPECT_EQ(ReachableOpenCells(level, 5, 2), 2);
+  EXPECT_EQ(ReachableOpenCells(level, 0, 0), 0) << "a wall reaches nothing";
+  EXPECT_EQ(ReachableOpenCells(level, 4, 1), 0);
+  EXPECT_EQ(ReachableOpenCells(level, 19, 1), 0) << "off the board";
+  // A row open from edge to edge is one corridor through the tunnel.
+  const LevelRecord tunnel = Maze({"###################", ".G.................", "###################"});
+  EXPECT_EQ(ReachableOpenCells(tunnel, 18, 1), kGridSize);
 }
 
 TEST(LevelCheckTest, ProblemsAreTheFlawsAndTheCompilerSeesEveryMessage) {

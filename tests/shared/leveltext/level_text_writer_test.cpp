@@ -87,6 +87,7 @@ TEST(LevelTextWriter, RecordsTheMapCannotShowComeBackThroughTheirSettings) {
       {"an empty name", [](LevelRecord& l) { l.name = MakeTextField(""); }, "name     \"\""},
       {"a name with # and quotes", [](LevelRecord& l) { l.name = MakeTextField("\"No. #1\" \"x"); }, "name     \"\"No. #1\" \"x\""},
       {"a name with blanks in front", [](LevelRecord& l) { l.name = MakeTextField("  indented"); }, "\"  indented\""},
+      {"the longest time an item can show", [](LevelRecord& l) { l.items[2] = {32000, 0, 1}; }, "cherry   delay 0s show 32000 amount 1"},
       {"a Latin-1 name of 32 bytes, written as UTF-8",
        [](LevelRecord& l) { l.name = MakeTextField("Caf\xe9 \xff 0123456789012345678901234"); }, "Caf\xc3\xa9 \xc3\xbf 01"},
       {"the unused first field", [](LevelRecord& l) { l.reserved = -300; }, "reserved -300\n"},

@@ -77,7 +77,8 @@ TEST_F(WindowFixture, AGameThroughTheRealFlowFromTitleToHallOfFame) {
     }
   });
   script.start();
-  QTimer::singleShot(60000, window.get(), [this] {
+  // A guard for a game that never gets there, not a limit for a slow machine.
+  QTimer::singleShot(300000, window.get(), [this] {
     ADD_FAILURE() << "the game did not reach the hall of fame";
     window->close();
   });

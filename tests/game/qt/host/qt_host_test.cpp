@@ -23,6 +23,43 @@ QRgb ArenaPixel(frmMain& window, int x, int y) {
   return shot.pixel(x, y) | 0xFF000000u;
 }
 
+// Counts the arena's paints.
+struct PaintCounter : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// The arena as it reached the window, right now.
+QImage ArenaGrabbed(frmMain& window) {
+  const QPoint origin = window.arena()->mapTo(&window, QPoint(0, 0));
+  return window.screen()->grabWindow(window.winId()).toImage().copy(QRect(origin, window.arena()->size()));
+}
+
+// Whether `shown` is the 418 x 418 `picture` scaled to its size, crisply.
+bool ShowsScaled(const QImage& shown, const QImage& picture) {
+  const int edge = shown.width();
+  if (shown.height() != edge) return false;
+  for (int y = 0; y < edge; ++y) {
+    for (int x = 0; x < edge; ++x) {
+      if ((shown.pixel(x, y) | 0xFF000000u) != (picture.pixel(x * kArenaPixels / edge, y * kArenaPixels / edge) | 0xFF000000u)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The arena as it reached the window once it shows what the host presented last: the paint may
+// come late on a busy machine. After a long wait, what it shows then (for the test to judge).
+QImage ArenaOnScreen(frmMain& window, const QtHost& host) {
+  QImage shown;
+  test::PumpUntil([&] { return ShowsScaled(shown = ArenaGrabbed(window), host.presenter().picture()); }, 30000);
+  return shown;
+}
+
 
 TEST_F(WindowFixture, TitleIsPresentedAfterTheWindowHasBeenPaintedUntilNewGame) {
   Start();
@@ -39,10 +76,18 @@ TEST_F(WindowFixture, TitleIsPresentedAfterTheWindowHasBeenPaintedUntilNewGame) 
   }
   EXPECT_GE(titles, 1) << "showing the window is a repaint";
   ASSERT_TRUE(test::PumpUntil([this] { return ArenaPixel(*window, 200, 200) == qRgb(200, 30, 30); }));
+  // The game's own paints (of another screen, then of the title again) are no new repaint request.
+  PaintCounter counter;
+  window->arena()->installEventFilter(&counter);
+  host->PresentHallOfFame(HighScoreTable{});
+  window->FlushScreen();
+  ASSERT_TRUE(test::PumpUntil([&] { return counter.paints > 0; }));
   world.session.repaintRequested = false;  // grabbing the arena paints it too
+  counter.paints = 0;
   host->PresentTitle();
-  // The game's own repaint of the title is not a new repaint request.
-  test::PumpUntil([] { return false; }, 60);
+  window->FlushScreen();
+  ASSERT_TRUE(test::PumpUntil([&] { return counter.paints > 0; }));
+  window->arena()->removeEventFilter(&counter);
   EXPECT_FALSE(world.session.repaintRequested);
   // A repaint by the window system is.
   window->arena()->repaint();
@@ -101,11 +146,9 @@ TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
       host->PresentFrame(layer);
       host->EndOfTick();
     }
-    test::PumpUntil([] { return false; }, 50);
     const QImage frame = host->presenter().picture().copy();
     // What reached the window, not a fresh paint of the arena.
-    const QPoint origin = window->arena()->mapTo(window.get(), QPoint(0, 0));
-    const QImage shot = window->screen()->grabWindow(window->winId()).toImage().copy(QRect(origin, window->arena()->size()));
+    const QImage shot = ArenaOnScreen(*window, *host);
     const int edge = kViewSizes[mode];
     ASSERT_EQ(shot.size(), QSize(edge, edge));
     for (int y = 0; y < edge; ++y) {
@@ -115,13 +158,6 @@ TEST_F(WindowFixture, PartialRepaintsAddUpToTheWholeScaledFrameAtEveryView) {
       }
     }
   }
-}
-
-// The arena as it reached the window.
-QImage ArenaOnScreen(frmMain& window) {
-  test::PumpUntil([] { return false; }, 40);  // the paint of what was presented
-  const QPoint origin = window.arena()->mapTo(&window, QPoint(0, 0));
-  return window.screen()->grabWindow(window.winId()).toImage().copy(QRect(origin, window.arena()->size()));
 }
 
 // The smallest rectangle holding every pixel in which the two pictures differ.
@@ -155,13 +191,20 @@ TEST_F(WindowFixture, APauseShowsTheBoardAsTheLastTickLeftItAtEveryView) {
       host->EndOfTick();
     }
     ASSERT_EQ(world.gobbler.x, 17) << "view " << mode;
-    const QImage lastTick = ArenaOnScreen(*window);
+    const QImage lastTick = ArenaOnScreen(*window, *host);
     QImage paused;
     host->SetPaused(true);
-    QTimer::singleShot(100, window.get(), [&] {
-      paused = ArenaOnScreen(*window);
+    // Once the pause screen has presented its first step (however late a busy machine gets there),
+    // a look at the window, and the end of the pause.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, window.get(), [&] {
+      if (host->presenter().screen() != ScreenKind::Pause) return;
+      poll.stop();
+      paused = ArenaOnScreen(*window, *host);
       host->SetPaused(false);
     });
+    poll.start();
     RunTick(world, *host);
     ASSERT_FALSE(paused.isNull());
     // Only the pause picture (200 x 60, white) differs from the last tick's frame.
@@ -202,11 +245,11 @@ TEST_F(WindowFixture, PauseStepsOnTheScreenShowThePresentedPictureAtEveryView) {
         }
       }
     };
-    expectShows(ArenaOnScreen(*window), "stepped");
+    expectShows(ArenaOnScreen(*window, *host), "stepped");
     // Painted again whole, as after an expose, and drawn into a picture of its own (a grab): the
     // frame with the pause picture over it where the steps left it.
     window->arena()->repaint();
-    expectShows(ArenaOnScreen(*window), "repainted");
+    expectShows(ArenaOnScreen(*window, *host), "repainted");
     expectShows(window->arena()->grab().toImage(), "grabbed");
   }
 }

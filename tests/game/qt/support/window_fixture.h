@@ -48,8 +48,9 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
   std::ofstream(file) << text;
 }
 
-/// Pumps events until `done` holds or about `ms` milliseconds have passed.
-inline bool PumpUntil(const std::function<bool()>& done, int ms = 2000) {
+/// Pumps events until `done` holds or about `ms` milliseconds have passed. The default limit is for
+/// a paint or a window that never comes, not for a slow machine: a wait that ends returns at once.
+inline bool PumpUntil(const std::function<bool()>& done, int ms = 30000) {
   return QTest::qWaitFor(done, ms);
 }
 

@@ -99,5 +99,23 @@ TEST(TicksUntilShown, ABoardWhereNothingMovesShowsNothingUpToTheLimit) {
   }
 }
 
+// A restart asked for (from the menu, while the host sleeps) and a level whose pellets are all
+// eaten end what the look-ahead plans at the next tick, even where nothing on the board moves: the
+// host must not sleep through them.
+TEST(TicksUntilShown, AnEndAlreadyAskedForComesAtTheNextTick) {
+  LevelRecord level = testing::LevelFromMaze({"#####", "#G#.#", "#####"});
+  level.gobbler.moveDelay = 32767;
+  World still = testing::WorldFromLevel(level);
+  testing::ScriptedHost host(still);
+  DrawFrame(still, host);
+  ASSERT_EQ(TicksUntilShown(still, 50), 50) << "the case must show nothing of itself";
+  World restart = still;
+  restart.session.restartRequested = true;
+  EXPECT_EQ(TicksUntilShown(restart, 50), 1);
+  World eaten = still;
+  eaten.session.foodLeft = 0;
+  EXPECT_EQ(TicksUntilShown(eaten, 50), 1);
+}
+
 }  // namespace
 }  // namespace gv

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test: the normal build, the sanitizer build
 # and a short run of each fuzz target. Exits non-zero when any build or test fails.
 # The parts overlap to save time: the fuzz and sanitizer builds run (at a lower priority) while the

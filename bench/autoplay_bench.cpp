@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automated player's cost: ticks per second of games it plays, beside bare RunTick on the same
 // level in the same run. The player thinks only before the ticks in which the Gobbler steps, so
 // its cost per tick is what the played figure loses against the bare one.

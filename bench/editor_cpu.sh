@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # CPU used by the real Mapsmith under Xvfb: idle, painting with No-Click Aid, and dragging with a
 # button held; each painting phase as CPU time per pointer move and as a ratio to a reference window
 # that repaints the cell under the pointer (bench/cell_reference_window.cpp), measured in the same

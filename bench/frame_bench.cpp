@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing and presenting a game frame, each beside a plain copy of the same amount of pixels.
 // Read the figures as ratios: BM_ComposeFrame / BM_MemcpyFrame418, BM_Present200 / BM_Memcpy836,
 // BM_PresentRatio125 / BM_Memcpy523, BM_PresentThreeTimes / BM_Memcpy1254.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures what the real Gobbler costs in CPU time under Xvfb: at the title, with a dialog open, while
 # playing at each view size, and on the pause screen; and the time from start to the first title frame.
 #   bench/gobbler_cpu.sh [BUILD_DIR] [SECONDS] [DENSITY]   (defaults: build/release, 15 s per phase, 1)

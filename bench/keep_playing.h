@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main loop does between lives and levels, kept cheap for a benchmark: a caught Gobbler
 // starts again at once and a cleared board is laid out afresh, so the level goes on for ever.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level check, which the editor runs on every change of the surface while its window is open:
 // on each delivered level, and on an open board (the largest region to flood). Reference measured in
 // the same run: encoding the same record into its 461 bytes.

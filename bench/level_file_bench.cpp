@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level file: loading one level, and inserting or deleting in the middle of a 1,000-level file;
 // the snapshot the editor takes of the whole file (a hash of its 461,461 bytes) and Select, which
 // checks it. References measured in the same run: a bare open + read + close of one record, a memcpy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the level file that bench/gobbler_cpu.sh plays: the Gobbler runs for ever along an open
 // row (it wraps at the edges), the four ghosts roam a row of their own, and a walled-in pellet keeps
 // the level from being cleared, so a measurement sees steady play with no death and no pause.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference of bench/gobbler_cpu.sh: about the least a Qt window can do that shows a moving
 // picture — a 418 x 418 window woken 60 times a second by one repeating timer, repainting one
 // 22-pixel square each time. The game's figures read as ratios to this one, measured in the same run.

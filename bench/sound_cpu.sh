@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The CPU time the sound adds to the real Gobbler while a game plays, under Xvfb: with no sound
 # server (the reference), then with a private PulseAudio server and Sound and Music on (the quiet
 # in-game loop plays throughout), with Music alone, and with both unchecked. The level is

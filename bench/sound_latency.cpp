@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delay from a cue to its first sample at the sound server's sink, for the game's playback
 // (its mixers on two libpulse streams) against Qt's own effect playback, a preloaded QSoundEffect.
 // Both are heard on the sink's monitor through the same capture stream, so the capture's own delay

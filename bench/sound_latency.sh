@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The delay from a sound cue to its first sample at the sink, measured at a private PulseAudio
 # server's null sink: the game's effect playback against an open audio stream (the reference).
 #   bench/sound_latency.sh [BUILD_DIR] [CUES]      (defaults: build/release, 20 cues)

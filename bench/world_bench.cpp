@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game without a window: nanoseconds per tick on a busy level, and the ticks per second of
 // whole headless games, each beside a reference measured in the same run.
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSOURCE=<file> -DDESTINATION=<file> -P CopyIfMissing.cmake
 # Copies SOURCE to DESTINATION unless something is there already: that copy belongs to the user
 # (edited levels, a hall of fame) and a rebuild must not replace it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The runnable program folder ${GV_PROGRAM_DIR} (build/<flavour>/bin): the executables Gobbler and
 # Mapsmith, with the data folder gobbler/ beside them:
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting the board of the working level: cells under the mouse, single cells and spreads.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The difficulty line of the level check: the automated player's figures for a level and how the
 // check window words them. Standard library only.

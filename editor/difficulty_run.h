@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the difficulty estimate of the level on the surface off the interface thread: a change of the
 // surface cancels the run under way and, after a short pause (painting comes in bursts), starts a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's questions, messages and file choice, behind one seam so that tests can answer them.
 

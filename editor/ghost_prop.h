@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GhostProp: one ghost's start cell and step delays, the ghost chosen by its colour.
 

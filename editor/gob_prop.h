@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // GobProp: the Gobbler's start cell, start direction, step delays and shield and drunk times.
 

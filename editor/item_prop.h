@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // ItemProp: one bonus item's schedule (appear time, delay, amount), the item chosen by its option.
 

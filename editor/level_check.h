@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's side of the level check: what the check panel lists, the question Save As asks about
 // a level with problems, and why a property box's value will not work in the game. The rules

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Check Level window: every finding of the level check for the level on the surface, and the
 // automated player's estimate of how hard it is. Clicking a finding marks its cells on the surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // lvlSurface: shows the working level and turns mouse presses and moves into cell events.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One level, or a whole pack, as a text file (the form of assets/levels/): what Import and Export
 // read and write, and what they tell the designer when that fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mapsmith, the level editor of Gobbler Vortex.
 #include <QApplication>
 #include <QCommandLineParser>

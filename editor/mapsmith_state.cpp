@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "editor/mapsmith_state.h"
 
 #include "shared/datadir/program_layout.h"

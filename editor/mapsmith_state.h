@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor-wide state: the level on the surface and what the tools and windows work on.
 

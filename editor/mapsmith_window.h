@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmMapsmith: the editor's main window. It creates the actions, menus, toolbar, list, surface and
 // status bar, opens the tool windows, and forwards events to what lives beside it: the painting

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The common shape of the property windows: a fixed-size tool window beside the main window that
 // writes every change straight into the working level, each edited box as one undo step.

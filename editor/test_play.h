@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test Play: the level on the surface goes into a private level file of its own, and the game starts
 // on it beside the editor. Each play gets a fresh file, so a game still running keeps the level it

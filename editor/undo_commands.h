@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The undo history of the level on the surface. Every change to WorkLevel is one step of it: one
 // command holds the whole record before and after, so that any edit, however large, is one cheap

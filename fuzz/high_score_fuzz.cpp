@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as High.dat to the hall of fame, and arbitrary UTF-8 as the typed name.
 
 #include <unistd.h>

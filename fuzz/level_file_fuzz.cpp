@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes as level.dat to every reader, to LoadLevel, to the editor's checked
 // commands and to the writers.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Any bytes as a level text: the parser never crashes, and whatever it accepts the writer writes
 // whole, and that text parses back to the same record and is written again the same.
 #include <cstddef>

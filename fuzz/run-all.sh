@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzz target of a fuzz build for a bounded time (and at most a bounded number of inputs),
 # all side by side: each target is one process on a core of its own. Each writes its log to
 # BUILD_DIR/fuzz/NAME.log; the logs of the targets that failed are shown at the end, one after

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one flavour of the project.
 #   scripts/build.sh release   optimised build with the programs, tests and benchmarks (build/release)
 #   scripts/build.sh asan      AddressSanitizer + UndefinedBehaviorSanitizer build of the tests (build/asan)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the sound test and the sound benchmarks: a private PulseAudio server with one null sink
 # (gvtest; its monitor is gvtest.monitor), reachable only through $PULSE_SERVER.
 #   start_private_pulse FOLDER   starts it with its home and log below FOLDER and a runtime folder

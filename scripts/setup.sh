@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build, the programs and the tests need. Safe to run again: it only installs
 # packages that are missing. Debian 12 (bookworm) is the supported system.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten 32 x 32 character pictures of the About box, in the order of the box's ten picture places
 // (the first is the top-left place). Names are relative to the image folder; the pictures are keyed

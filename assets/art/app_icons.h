@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programs' icons for the desktop's application menu, in the hicolor theme's sizes. Unlike the
 // game's pictures they are not keyed: smooth edges over real transparency, as desktops expect.

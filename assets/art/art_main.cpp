@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes every picture of the game and the editor below the image folder given on the command line,
 // or, with --icons, the two programs' desktop icons as a hicolor theme tree.
 // Usage: artgen IMAGE_FOLDER [STAMP_FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "assets/art/pixel_font.h"
 
 #include "assets/art/art_common.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A chunky 5 x 7 block font for the title and pause pictures, so that their lettering is pixel art
 // like the sprites and does not depend on the fonts installed on the build machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ten scheme sets: for each a 418 x 418 background and three keyed 22 x 22 pictures (food, the
 // first wall and the second wall). Each set has its own mood; any food and walls stay readable over

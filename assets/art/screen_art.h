@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two opaque screen pictures: the title (418 x 418) and the pause sign (200 x 60).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The characters and items, drawn at any size (22 x 22 for the game, 32 x 32 for the About box).
 // Every result is a keyed picture: pure-white background, every other pixel a deliberate colour.

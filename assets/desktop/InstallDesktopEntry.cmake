@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Included by the install script with GV_DESKTOP_TEMPLATE, GV_DESKTOP_OUTPUT and GV_DESKTOP_PROGRAM
 # (the executable, relative to the prefix or absolute) set: writes the menu entry with the
 # executable's installed path and installs it into share/applications.

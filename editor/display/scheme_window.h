@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmMapsmithSchemes: previews of the working level's four scheme pictures; clicking one picks a
 // scheme file, which takes effect at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A careful automated player for the Gobbler. Before every tick in which the Gobbler will step it
 // presses the arrow of its choice, as a player with perfect information and no reaction time would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How hard levels are, measured by the automated player: many games per level, one seed each,
 // played in parallel. Deterministic: the figures depend on the levels, the settings and the seeds,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One game on one level, played by the automated player without a window: the level as the game
 // loads it, every life started at once (no pause), the real tick, the real rules of lives.

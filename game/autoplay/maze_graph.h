@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maze as a graph for planning: which cells a character can step to, and the length of the
 // shortest walk between any two cells. Walls never change during a level, so it is built once per

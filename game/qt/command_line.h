@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's command line: a level pack to play (FILE), --level-file and --level for a trial of
 // other levels (Mapsmith's Test Play uses them), --replay and --verify-replay for a recorded game,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gobbler: the game's program. Its whole life runs in the game flow, which the Qt host drives; the
 // flow ends by the ProgramEnd that every wait throws once the window has closed.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's sound as the window and the Host use it: the cues of each frame played as effects,
 // the music of each screen, the two switches of the Option menu and the pause, on the output the

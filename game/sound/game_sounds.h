@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound files of the game, below gobbler/sound/ of the program folder (tools/soundgen writes
 // them). The effects, then the two music loops.

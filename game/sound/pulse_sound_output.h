@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SoundOutput on libpulse, with our own mixers on two playback streams of one connection: the
 // music loops on a stream with a long buffer that asks for data a few times a second, the effects

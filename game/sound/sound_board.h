@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's sounds as the player hears them: effects and one music loop at a time, the two
 // switches of the Option menu, and the quieter music of the pause. Problems with the files are

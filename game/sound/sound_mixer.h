@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's own mixer: every sound as 16-bit mono samples, one voice per sound, summed into one
 // stream (the game has two, music and effects, each with its mixer). We mix ourselves because

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the sound board needs from a sound device. The program chooses one at start:
 // PulseSoundOutput, or SilentSoundOutput where no server answers; tests use a recording fake.

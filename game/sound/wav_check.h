@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A look at a WAV file's chunks before it is handed to the sound device: the device's loader gives
 // only "error" for a broken file, and this names what is wrong. Standard library only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which folder holds level.dat and High.dat, and everything else a program keeps for the user
 // (replays/, the packs' halls of fame): the data folder. Both programs ask the same question with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every read and write of level.dat. Record 1 is the header, record n + 1 holds level n.
 // Reads open the file for one operation; writes replace the whole file atomically, each under an

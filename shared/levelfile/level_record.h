@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-disk records of level.dat and their byte-exact codec. Standard library only.
 

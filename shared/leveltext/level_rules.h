@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What makes a level playable: the checks the level compiler runs on every level it writes, the
 // tests run on the delivered level.dat and the editor's level check shows. Standard library only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The readable text form of one level (assets/levels/README.md describes it) and its translation
 // into the record of level.dat and back. Standard library only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A look at a Windows bitmap's headers before it is decoded. The decoder fills a truncated file's
 // missing rows with whatever it likes and reports success, and a hostile header can ask for a huge

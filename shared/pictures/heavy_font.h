@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The heavy display font of the program's data folder (a copy in the build's, a link to the system's
 // font in an install), used wherever a bold poster face is wanted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures as both programs load them: bitmaps found by a relative, case-insensitive name below the
 // image folder, scaled to their stated size, and keyed with pure white. QtGui only.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the data files lie: in the data folder of the program, gobbler/ beside the executable in
 // the build's program folder, share/gobbler-vortex/ of the prefix for an installed program. The

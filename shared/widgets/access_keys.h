@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The access keys of a modeless window (Alt and a caption's underlined letter) act in that window
 // while it is active, as a form's keys do on the original platform. Qt lets the owner window's

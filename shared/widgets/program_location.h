@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the running program is, how it was laid out and where the user's data belongs, as paths for
 // the pure libraries (shared/datadir decides from them where level.dat and High.dat live).

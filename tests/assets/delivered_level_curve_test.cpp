@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delivered levels get steadily harder for every kind of player the automated players stand for
 // (beginner, casual, expert), with the default settings: a gentle first level, no level much easier
 // than the one before, a hard last level, and no ghost at the Gobbler's start early in a life. The

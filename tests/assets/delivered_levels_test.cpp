@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level.dat the build delivers: the game accepts it, and every level in it can be played.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures the build lays out in the image folder: every file both programs load is there at its
 // size, and keyed pictures hold only the pure-white key and deliberate colours.
 

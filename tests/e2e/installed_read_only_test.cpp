@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An installed game, as its users use it: `cmake --install` into a scratch prefix, a game played to
 // the hall of fame and a level deleted in the editor, both started through the commands in games/.
 // The levels and the hall of fame end up in the user's data folder, the two programs share them,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside an X server (tests/support/xvfb_session.sh), as a user whose data folder cannot be
 # made (HOME is a file): the installed game must still start at its title and say in a window of its own that it keeps no score, and
 # Mapsmith must start and say why saving will fail.

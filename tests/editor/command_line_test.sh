@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Mapsmith's command line, with no display at all: --help and --version answer on the terminal,
 # anything but one level file is refused with a reason and status 2, and no window is ever opened.
 #   command_line_test.sh MAPSMITH VERSION

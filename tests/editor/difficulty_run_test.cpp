@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difficulty estimate off the interface thread: reports arrive on the interface thread, a new
 // level cancels the run under way, and nothing of a cancelled run is reported.
 #include <QCoreApplication>

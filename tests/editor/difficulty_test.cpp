@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difficulty line's figures from the automated player, and how the check window words them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing with the mouse on lvlSurface: drags that paint every cell they cross, Ctrl+click fills an
 // area, Shift+drag fills a rectangle with a preview; each is one undo step.
 #include <QToolBar>

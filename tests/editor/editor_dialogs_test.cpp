@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real question box and file dialog behind the editor's dialog seam.
 #include "editor/editor_dialogs.h"
 

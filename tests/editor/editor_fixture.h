@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test support for the editor's windows: a QApplication for the whole test program, a temporary
 // program folder with small fixture pictures and a hand-made level.dat, and scripted dialogs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Check Level window on its own: what it lists, and which cells a click marks.
 #include <QLabel>
 #include <QListWidget>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's side of the level check: the panel's lines, the Save As question, the boxes' reasons.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level check in the editor: the Check Level window follows the surface and marks cells, Save
 // As asks about problems, the property boxes show values the game will not take; Test Play.
 #include <QDir>

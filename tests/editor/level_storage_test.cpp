@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Level menu's commands through the pop-up menu, checked against the level file's bytes.
 #include <sys/ioctl.h>
 #include <fcntl.h>

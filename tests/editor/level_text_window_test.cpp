@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import Level and Export Level: a level as a text file, read onto the surface as one undo
 // step and written from it, with a message naming what is wrong.
 #include <QLineEdit>

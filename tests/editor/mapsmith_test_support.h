@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A started frmMapsmith over a fixture program folder, with helpers that act as a user would.
 

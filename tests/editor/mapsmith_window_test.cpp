@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it starts: caption, toolbar, list, surface, status bar and the whole menu bar.
 #include <QMenuBar>
 #include <QStatusBar>

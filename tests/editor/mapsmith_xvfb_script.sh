@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside an X server (tests/support/xvfb_session.sh), as a designer would:
 #   delete:  start Mapsmith, click a level in the list, delete it through the pop-up Level menu,
 #            answer Yes to the question, leave by File > Exit; exit code 0 when the program ended

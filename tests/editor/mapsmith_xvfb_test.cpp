@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real Mapsmith in a real X server: a designer clicks a level and deletes it from the pop-up menu,
 // paints, tries the level in the game, and carries a level into a second file that the game then plays.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four property windows: opened from the Properties menu, every box written into the level.
 #include <QGroupBox>
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // level.dat shared with other programs: a second editor, a file that vanishes, files the game
 // refuses, and the questions before anything is lost.
 #include "game/world/level/level_loader.h"

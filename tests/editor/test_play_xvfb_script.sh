@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs inside an X server (tests/support/xvfb_session.sh), as a designer would: selects level 1
 # onto Mapsmith's surface, presses F5 (Test Play), leaves Mapsmith by File > Exit while the game
 # goes on, takes a screenshot of the game's window once its top rows stand still and closes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting with real mouse events on lvlSurface: cells, buttons, tools, No-Click Aid, spreads.
 #include <QPaintEvent>
 #include <QRegion>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The working level's undo history, driven without a window.
 #include "editor/undo_commands.h"
 

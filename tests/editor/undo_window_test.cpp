@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undo and Redo through the Edit menu: every kind of change, what the windows show, what Save As
 // then writes, and the surface's state in the status bar.
 #include <QLineEdit>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with cpack and checks it as a distribution's packager would: the
 # executables below /usr/libexec with the install marker, the data below /usr/share/gobbler-vortex,
 # the commands in /usr/games, manual pages, copyright and changelog; no hall of fame, no stray build

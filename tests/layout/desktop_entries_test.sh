@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs this build into a scratch prefix whose name needs quoting in a command line, and checks
 # what the desktop sees: both menu entries and the metainfo pass Debian's validators, every entry
 # starts an installed executable, every icon exists at every size as a PNG of that size with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help pages of the program folder as the help window's text engine reads them: every link
 // leads to a page and a place that exist, every picture is one of the game's own, and the heavy
 // font registers from the program folder.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DBUILD_DIR=<build> -DPROGRAM_DIR=<build>/bin -DEXEC_DIR=<below the prefix>
 #       -DDATA_DIR=<below the prefix> -DLEVELS=<the compiled level.dat> -DFONT=<the system's font>
 #       -DSCRATCH=<folder> -P install_tree_test.cmake

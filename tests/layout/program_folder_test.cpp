@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program folder of this build holds the help pages, the font and its license, as the sources
 // have them.
 

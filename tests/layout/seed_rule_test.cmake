@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DGV_SOURCE_DIR=<repo> -DGENERATOR=<generator> -DSCRATCH=<folder> -P seed_rule_test.cmake
 #
 # Builds, rebuilds and installs a small project that lays out its program folder with the same

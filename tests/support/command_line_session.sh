@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the command-line tests of both programs, after they set `prog`: no display at all, a
 # count of failures, and run ARGS..., which sets out, err and status.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys pressed as the window system delivers them, and what they did, for the window tests of
 // both programs.

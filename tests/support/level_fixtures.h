@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test fixtures: ASCII mazes turned into level records and level files in a temporary folder.
 //

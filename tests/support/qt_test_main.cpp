@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() of the window tests: one QApplication on the offscreen platform for every test.
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders every picture of the image folder, enlarged three times, and sample boards of the levels
 // into PNG sheets, so the art can be looked at as a whole.
 // Usage: contactsheet IMAGE_FOLDER LEVEL_DAT OUT_PREFIX

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compiles level texts into the delivered level.dat: a header with the game's magic, then one record
 // per level in the order the texts are given. Refuses any level that would not be playable.
 // Usage: levelc OUTPUT LEVEL.txt...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tunes as note data. A voice is a line of notes: a pitch ("C4", "F#5", "Bb3") or a rest ("r"),
 // each optionally followed by "/" and its length in steps (1 when left out); "|" marks a bar and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every sound of the game, synthesized: the effects and the two music loops, each under the file
 // name the game loads it by (below gobbler/sound/).

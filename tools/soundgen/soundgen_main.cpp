@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes every sound of the game as a WAV file into the folder given on the command line.
 // Usage: soundgen SOUND_FOLDER [STAMP_FILE]
 

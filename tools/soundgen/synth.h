@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The synthesizer of the game's sounds: band-limited oscillators, envelopes, a one-pole filter and
 // mixing into float buffers. Deterministic: the same call gives the same samples on every machine.

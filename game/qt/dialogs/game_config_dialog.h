@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmGameConfig: five sliders for the game settings, modeless beside the paused game. The settings
 // change only on OK.

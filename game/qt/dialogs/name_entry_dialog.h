@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HScoreAsk: asks a player whose score made the hall of fame for a name. Modeless; whichever way
 // it closes, it hands the typed text to the game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Composes a game frame: the level's background, then the keyed 22 x 22 picture of every cell of
 // the display layer. The fast path copies precomputed opaque runs of 32-bit pixels, so a full

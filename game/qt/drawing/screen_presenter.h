@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four screens of the arena — title, game frame, pause, hall of fame — as one 418 x 418
 // picture. Presenting a screen brings the picture up to date at once and answers with the part of

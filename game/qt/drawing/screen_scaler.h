@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Nearest-neighbour scaling of a presented screen into the arena, so pixel art stays crisp.
 

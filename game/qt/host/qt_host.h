@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Host of the game flow on Qt: yields and waits run the event loop (never spinning), ticks are
 // paced to kTicksPerSecond, and screens go to the arena of frmMain.

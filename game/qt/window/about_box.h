@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmAbout: the black About box with the ten character pictures around its edge. A click anywhere
 // inside it, on its pictures and texts too, closes it.

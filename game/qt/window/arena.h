@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's drawing area: shows the screen it is given, scaled crisply into its own device pixels
 // at any device pixel ratio. It repaints only the part it is told has changed (and what the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's help: a small browser window over the HTML pages in the program folder, with Back,
 // Forward, Home and a find bar (Ctrl+F).

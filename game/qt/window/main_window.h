@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmMain: the game's window — the arena, the menu bar, the status bar and the dialogs. Handlers
 // never run game code: they set flags of the session, the queued direction, the Pause check mark,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keys that steer the Gobbler: the arrow keys, and for players used to them W A S D and the
 // numeric keypad's 8 4 6 2. They all do what the arrows do: queue a direction.

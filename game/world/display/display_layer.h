@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which picture each cell of a frame shows: the maze, the Gobbler, the visible items, the ghosts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the pause picture stands as it drifts one pixel per step over the frozen frame.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seam between the game's main flow and the window system. The Qt window implements it for
 // play; tests implement it with a scripted fake. Every call runs on the game's one thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/world/flow/lookahead.h"
 
 #include "game/world/flow/quiet_host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How long the screen will stay as it is: the host sleeps until the next tick that shows something
 // new instead of waking for ticks that change nothing on screen.

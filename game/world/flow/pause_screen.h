@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pause screen: the pause picture drifts one pixel per step over the frozen frame.
 

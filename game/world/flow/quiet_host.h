@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host that shows nothing, is never paused and never waits: ticks run on it without a window
 // (the look-ahead of the pacing, the automated player, benchmarks).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/world/flow/tick.h"
 
 #include "game/world/display/status_text.h"

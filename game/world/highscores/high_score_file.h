@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hall of fame: ten 16-byte records in High.dat, read into the world's HighScoreTable.
 // A file that cannot be created, read or written never stops the game: the routines answer with a

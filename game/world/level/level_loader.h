@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns one level of level.dat into the game's run-time state, in two steps: reading the level's
 // record (file work, which can fail), then applying a record to the World (pure, cannot fail).

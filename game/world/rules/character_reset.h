@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start of every life: the Gobbler and the ghosts back on their start cells.
 

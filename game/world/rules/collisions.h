@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the Gobbler and the ghosts meet: a healthy ghost catches it, a sick one is eaten.
 

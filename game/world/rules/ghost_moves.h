@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four ghosts: each scores the four directions by what it sees and steps into the best one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Gobbler: the arrow keys and its step, timers, eating and pickups.
 

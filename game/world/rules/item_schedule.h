@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The actor layer rebuilt at the start of every tick, and the bonus items' schedule: appearing on
 // a random free cell, vanishing, counting towards the next appearance.

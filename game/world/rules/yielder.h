@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hand-over to the window system that the ghosts' history helpers make before their work, so
 // that events are handled in the middle of a tick. The game flow's Host is one; rules run on their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arena's geometry in buffer pixels: every screen is a 418 x 418 picture of 19 x 19 cells of
 // 22 pixels, whatever the view size it is shown at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player is told when something cannot be done: which kind of trouble, the file, the
 // level and the picture concerned (when any), and the sentence that says it all. The level loader,

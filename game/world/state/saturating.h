@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Arithmetic on the stored integer widths: computed in a wider type, then held at the ends of the
 // range instead of wrapping (a counter stops at 32767, a score at 2^31 - 1).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What eating earns. Scores are kept in units of ten points: the status bar and the hall of fame
 // show a kept score times kShownScorePerUnit.

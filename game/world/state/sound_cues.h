@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the player should hear: the rules record a cue where something audible happens, the frame
 // hands the tick's cues to the Host, and the next tick starts a fresh list. Pure data, so tests and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/world/state/world.h"
 
 #include "shared/datadir/program_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole state of the game: one aggregate of plain records and grids. Pure C++, no Qt.
 // The world is a value: copy it to snapshot, compare two copies to see what a step changed.

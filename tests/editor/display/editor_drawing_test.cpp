@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Composing the surface from the working level: background, keyed cell pictures, characters.
 #include "editor/display/editor_drawing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scheme window: previews, the file dialog's filters, title and folder, and the picking rules.
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game's command line on a machine with no display: --help and --version answer on the
 # terminal, bad values are refused with a reason and a non-zero status, and no window opens;
 # --verify-replay plays a test replay on the delivered levels without a display.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Full screen as a player turns it on and off, inside an X server (run under
 # tests/support/xvfb_session.sh): F11 at the title, a screenshot of the whole screen once the
 # window fills it and stands still, Escape, another screenshot once it is back.

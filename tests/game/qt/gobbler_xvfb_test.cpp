@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real Gobbler in an X server: a player's whole game, from the title to the hall of fame, on a
 // level where the ghost soon catches the Gobbler after it has eaten one pellet; the pause screen at
 // the three view sizes; full screen; the arena at twice the density; and both programs' window

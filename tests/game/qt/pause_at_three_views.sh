@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pauses Gobbler at each view size as a player would, inside an X server (run under
 # tests/support/xvfb_session.sh), and takes a screenshot of the main window just before and just
 # after each pause.

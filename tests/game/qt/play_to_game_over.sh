@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays Gobbler to the hall of fame as a player would, inside an X server (run under
 # tests/support/xvfb_session.sh): Game Configuration takes the lives down to none by its access
 # keys, F2 starts a game, F3 starts its life, the name goes into the name entry, Exit ends the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the X sessions of Gobbler and Mapsmith: finding their windows, waiting for what a step
 # brings about, and taking screenshots. Each wait polls for its condition; its limit is for a
 # program that hangs, not for a slow one, since a loaded machine may take many seconds for what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sound device on a machine without one: found missing once, without a word, and the board
 // then does nothing.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the PulseSoundOutput tests against a private PulseAudio server with a null sink, the
 # session's own (its runtime folder and home below WORK_FOLDER); exits 77 (skipped) with the
 # reason when no server can be started here.

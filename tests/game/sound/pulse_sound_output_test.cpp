@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PulseSoundOutput heard at a private PulseAudio server's null sink: pulse_session.sh starts the
 // server, names its sink's monitor in GV_TEST_PULSE_MONITOR and tells how to kill it and start it
 // again. A recorder thread keeps what the monitor hears, piece by piece in the order heard.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real Gobbler makes real sound: a private PulseAudio server with a null sink, the program
 # in an X server of its own (tests/support/xvfb_session.sh), and the sink's monitor recorded with parec while it plays.
 #   real_sound_session.sh PROGRAM WORK_FOLDER

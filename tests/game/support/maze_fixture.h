@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixtures for the rules and the game flow, built from ASCII mazes: a Board, a LevelRecord, a world
 // with the record applied and the characters on their start cells (no file involved), and for the

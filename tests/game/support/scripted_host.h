@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Host without a window, driven by a script: "at yield 3 press F2, at the third pause step
 // unpause, at tick 40 press Left". It counts what the game asks of the window and records the

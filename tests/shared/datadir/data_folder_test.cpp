@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing the folder of level.dat and High.dat, and the first-run copy of the delivered levels.
 
 #include <gtest/gtest.h>

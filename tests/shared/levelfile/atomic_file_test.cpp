@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Atomic replacement: what a killed writer leaves behind, owners kept, creation that never replaces.
 #include "shared/levelfile/atomic_file.h"
 

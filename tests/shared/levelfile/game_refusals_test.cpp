@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reasons why the game will not play a file's levels, as the editor tells them.
 #include "shared/levelfile/game_refusals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Commands on level.dat as a list read it: they act only on the file that was listed.
 #include "shared/levelfile/level_file.h"
 

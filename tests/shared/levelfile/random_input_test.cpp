@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Arbitrary bytes, truncations and extreme counts fed to every reader and writer: each either
 // succeeds with a consistent result or reports a reason, and a refused write changes nothing.
 

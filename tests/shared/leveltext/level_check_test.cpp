@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The structured level check: each finding with its weight and the cells it marks, on small mazes.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level text format and the playability rules that levelc applies to every delivered level.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Levels written as text: every delivered level text and every record the text can hold comes back
 // from the parser byte for byte; what it cannot hold is named.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small hand-made Windows bitmaps and a scratch folder for the picture tests.
 

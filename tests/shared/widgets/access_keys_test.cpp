@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tool window's access keys act in it while it is active, not in the menu bar of its owner.
 #include "shared/widgets/access_keys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modeless dialogs: configuration, About, name entry, help, and the notices.
 #include <QKeyEvent>
 #include <QLabel>

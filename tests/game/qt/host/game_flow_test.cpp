@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real game flow on the Qt host, offscreen: a player's game from the title through the
 // configuration dialog, a life on a corridor level, the name entry and the hall of fame, with the
 // menu states at each stage.

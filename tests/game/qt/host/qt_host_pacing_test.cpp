@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt host against the clock it paces by (QtHost::Clock): the pace of the ticks, the pause steps
 // and the paints. A busy machine can only make a wake-up late, never early, so what is asserted is
 // that nothing happens before it is due: each tick against its own due time, counted from a point

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt host under a small made-up flow: start-up, the title on repaint, the pause steps,
 // presenting, and the end of the program from every wait (its pace against the clock:
 // qt_host_pacing_test.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures made up for the window tests: distinct keyed sprites, a patterned background and an
 // image folder holding every picture the game loads.

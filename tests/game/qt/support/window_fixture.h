@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A game window over a made-up program folder (pictures, help pages), shown on the offscreen
 // platform, with the Qt host that the game flow would drive.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's command line: what each option asks of the run, and a clear refusal of bad values.
 #include "game/qt/command_line.h"
 

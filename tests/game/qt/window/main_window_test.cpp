@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // frmMain: menus, shortcuts, states, status bar, view sizes and the two questions.
 #include <QLabel>
 #include <QMenu>

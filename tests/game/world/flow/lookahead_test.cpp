@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look-ahead that lets the host sleep through ticks that change nothing on screen: what it
 // predicts must be what the real ticks then show.
 

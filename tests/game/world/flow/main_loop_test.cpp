@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole game against a scripted Host: title, pause, ticks, deaths, bonus life, cleared levels,
 // game over, name entry, High.dat, and the ways a level or the hall of fame can fail.
 

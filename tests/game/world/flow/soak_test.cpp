@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long randomized run of whole games: random keys, pauses, restarts and settings over several
 // levels, with the world's invariants checked after every tick.
 

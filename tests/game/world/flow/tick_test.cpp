@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tick's order, the character reset and the bonus items' schedule.
 
 #include "game/world/flow/tick.h"

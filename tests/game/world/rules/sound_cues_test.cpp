@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which events of the rules give which sound cues, in which order, from small mazes.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tied directions are chosen uniformly: a seeded chi-square test of the ghosts' tie-break.
 
 #include <gtest/gtest.h>

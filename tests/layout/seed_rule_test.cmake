@@ -39,6 +39,21 @@ function(expect_content file expected why)
   endif()
 endfunction()
 
+# Writes `content` into `file` until the file system dates it a whole second after `older`, so that
+# the build sees the change whatever its time stamps' grain; a pause between tries, not a guess.
+function(write_newer file content older)
+  foreach(try RANGE 30)
+    file(WRITE "${file}" "${content}")
+    file(TIMESTAMP "${file}" written "%s" UTC)
+    file(TIMESTAMP "${older}" before "%s" UTC)
+    if(written GREATER before)
+      return()
+    endif()
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
+  endforeach()
+  message(FATAL_ERROR "${file} is never dated after ${older}")
+endfunction()
+
 function(expect_missing file why)
   if(EXISTS "${file}")
     message(FATAL_ERROR "${why}: ${file} should not exist")
@@ -79,8 +94,7 @@ expect_content("${bin}/gobbler/help/page.html" "<html><body>help</body></html>" 
 # A designer edits the levels and a player sets a high score; then the levels are compiled anew.
 file(WRITE "${game}/level.dat" "edited by a designer")
 file(WRITE "${game}/High.dat" "a player's scores")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
-file(WRITE "${src}/levels.txt" "delivered 2")
+write_newer("${src}/levels.txt" "delivered 2" "${build}/compiled/level.dat")
 run("${CMAKE_COMMAND}" --build "${build}")
 expect_content("${build}/compiled/level.dat" "delivered 2" "the levels were compiled again")
 expect_content("${game}/level.dat" "edited by a designer" "a rebuild keeps an edited level.dat")
@@ -106,8 +120,7 @@ if(NOT marked STREQUAL "data=../../share/gobbler-vortex")
 endif()
 
 # The installed levels are the package's own: a new install brings the new delivered levels.
-execute_process(COMMAND "${CMAKE_COMMAND}" -E sleep 1)
-file(WRITE "${src}/levels.txt" "delivered 3")
+write_newer("${src}/levels.txt" "delivered 3" "${build}/compiled/level.dat")
 run("${CMAKE_COMMAND}" --build "${build}")
 run("${CMAKE_COMMAND}" --install "${build}" --prefix "${prefix}")
 expect_content("${data}/game/level.dat" "delivered 3" "a reinstall lays out the new delivered levels")

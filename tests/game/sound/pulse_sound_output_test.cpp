@@ -243,11 +243,13 @@ TEST_F(PulseServer, EffectAfterSilenceIsHeardAndTheStreamsCorkAgain) {
     EXPECT_TRUE(WaitFor([&] { return m_output->BufferMs(false) >= PulseSoundOutput::kIdleBufferMs / 2; }))
         << "corked, it asks for the long buffer again: " << m_output->BufferMs(false) << " ms";
     EXPECT_TRUE(QuietAgain()) << "nothing plays after the effect";
+    // Heard once and nothing else: no replay, no loop. A busy machine may break the effect into
+    // pieces with gaps of silence between (each gap adds a piece at most), never twice its length.
+    const std::size_t loud = m_recorder->LoudPieces(cue);
+    EXPECT_LT(loud, static_cast<std::size_t>(2 * kBlipMs / kPieceMs));
+    EXPECT_GE(loud, 1u);
   }
-  // Each effect is heard once, to its end, and nothing else: no replay, no loop.
-  const std::size_t loud = m_recorder->LoudPieces(start);
-  EXPECT_LE(loud, static_cast<std::size_t>(kRounds * (kBlipMs / kPieceMs + 2)));
-  EXPECT_GE(loud, static_cast<std::size_t>(kRounds));
+  EXPECT_GE(m_recorder->LoudPieces(start), static_cast<std::size_t>(kRounds));
   EXPECT_TRUE(m_output->Corked(true));
 }
 

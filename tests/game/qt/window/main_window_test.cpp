@@ -445,7 +445,9 @@ TEST_F(WindowFixture, TheViewMenuMarksTheSizeInUse) {
   };
   for (const auto& step : steps) {
     step.choose();
-    QTest::qWait(20);
+    // The mark may follow the window's state change; waited for, with a limit for a hang.
+    QTest::qWaitFor([&] { return Action(step.marked)->isChecked(); }, 10000);
+    QTest::qWait(20);  // and a second item marked by a later event would show by now
     expectMarked(step.marked, step.how);
   }
 }

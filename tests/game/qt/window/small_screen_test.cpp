@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <functional>
 
 #include "game/qt/dialogs/window_place.h"
 #include "tests/game/qt/support/window_fixture.h"
@@ -23,7 +24,10 @@ struct SmallScreen : WindowFixture {
   // The window and its frame.
   QRect Framed() const { return window->frameGeometry(); }
   QRect Area() const { return window->screen()->availableGeometry(); }
+  // Lets queued events through before a check that nothing changed.
   void Settle() { QTest::qWait(30); }
+  // Waits for `done`, which a step brings about; the limit is for a hang.
+  static bool Until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
 };
 
 TEST_F(SmallScreen, AViewTooLargeForTheScreenIsNotOfferedAndItsKeyDoesNothing) {
@@ -41,14 +45,14 @@ TEST_F(SmallScreen, AViewTooLargeForTheScreenIsNotOfferedAndItsKeyDoesNothing) {
   EXPECT_TRUE(Action("view100")->isChecked());
 
   QTest::keyClick(window->arena(), Qt::Key_F6);
-  Settle();
+  Until([&] { return window->arena()->size() == QSize(627, 627); });
   EXPECT_EQ(window->arena()->size(), QSize(627, 627));
   EXPECT_TRUE(Action("view150")->isChecked());
   EXPECT_TRUE(Area().contains(Framed()));
 
   // The game's own call for the largest view gets the largest that fits.
   host->SetViewSize(2);
-  Settle();
+  Settle();  // a view it did not ask for would show by now
   EXPECT_EQ(window->viewMode(), 1);
   EXPECT_EQ(window->arena()->size(), QSize(627, 627));
   EXPECT_TRUE(Action("view150")->isChecked());
@@ -58,24 +62,27 @@ TEST_F(SmallScreen, AViewTooLargeForTheScreenIsNotOfferedAndItsKeyDoesNothing) {
 TEST_F(SmallScreen, TheWindowIsKeptInsideTheScreenWhenAViewEnlargesIt) {
   // Placed low and to the right, the normal view fits; 150 % would reach beyond the screen's
   // right and bottom edges, so the window moves in.
-  window->move(Area().right() - Framed().width() - 10, Area().bottom() - Framed().height() - 10);
-  Settle();
+  const QPoint low(Area().right() - Framed().width() - 10, Area().bottom() - Framed().height() - 10);
+  window->move(low);
+  Until([&] { return window->pos() == low; });
   ASSERT_TRUE(Area().contains(Framed()));
   QTest::keyClick(window->arena(), Qt::Key_F6);
-  Settle();
+  Until([&] { return window->arena()->size() == QSize(627, 627) && Area().contains(Framed()); });
   EXPECT_EQ(window->arena()->size(), QSize(627, 627));
   EXPECT_TRUE(Area().contains(Framed())) << Framed().x() << "," << Framed().y() << " " << Framed().width() << "x"
                                          << Framed().height();
   // Back to the normal view: it fits where it stands, and stays there.
   const QPoint at = window->pos();
   QTest::keyClick(window->arena(), Qt::Key_F5);
-  Settle();
+  Until([&] { return window->arena()->size() == QSize(418, 418); });
+  Settle();  // a move would show by now
   EXPECT_EQ(window->pos(), at);
 }
 
 TEST_F(SmallScreen, LeavingFullScreenGivesTheWindowBackItsPlaceAndSize) {
   QTest::keyClick(window->arena(), Qt::Key_F6);
   window->move(123, 45);
+  Until([&] { return window->arena()->size() == QSize(627, 627) && window->pos() == QPoint(123, 45); });
   Settle();
   const QRect before = window->geometry();
   const QRect framedBefore = Framed();
@@ -85,7 +92,7 @@ TEST_F(SmallScreen, LeavingFullScreenGivesTheWindowBackItsPlaceAndSize) {
     Settle();
     how();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isFullScreen(); })) << what;
-    Settle();
+    Until([&] { return window->geometry() == before && Framed() == framedBefore; });
     EXPECT_EQ(window->geometry(), before) << what;
     EXPECT_EQ(Framed(), framedBefore) << what;
   };

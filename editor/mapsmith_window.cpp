@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
@@ -23,14 +22,11 @@
 #include "editor/property_values.h"
 #include "editor/status_panels.h"
 #include "editor/tool_windows.h"
-#include "shared/datadir/pack_files.h"
 
 namespace gv {
 namespace {
 
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
-
-QString FromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -263,98 +259,58 @@ std::optional<QString> frmMapsmith::Start() {
   m_status->fixSizes();
   m_thumbnails = std::make_unique<LevelThumbnails>(m_state.ImageFolder, m_sprites.ShieldPelletSprite);
   lvlView->setThumbnails(m_thumbnails.get());
-  m_list.setFile(m_startFile.isEmpty() ? m_state.LevelFile() : ToPath(m_startFile));
-  const ListOutcome opened = m_list.Open();
-  showOutcome(opened);
-  if (opened.done) m_recent.Add(FromPath(m_list.file()));
-  showRecentFiles();
-  updateTitle();
+  showOutcome(m_files.Start(m_startFile));
+  showFile();
   LoadLevelToSurface(0);
   return std::nullopt;
 }
 
 void frmMapsmith::setRecentSettings(std::unique_ptr<QSettings> settings) {
-  m_recent = RecentLevelFiles(std::move(settings));
-  showRecentFiles();
+  m_files.setRecentSettings(std::move(settings));
+  showFile();
 }
 
-void frmMapsmith::updateTitle() {
-  const std::filesystem::path& file = m_list.file();
-  setWindowTitle(SameLevelFile(file, m_state.LevelFile())
-                     ? QString::fromLatin1(kMapsmithTitle)
-                     : QStringLiteral("%1 - %2").arg(QLatin1String(kMapsmithTitle), FromPath(file.filename())));
-}
-
-QString frmMapsmith::listedFolder() const { return FromPath(m_list.file().parent_path()); }
-
-void frmMapsmith::showRecentFiles() {
+void frmMapsmith::showFile() {
   mnuRecent->clear();
-  const QStringList files = m_recent.files();
+  const QStringList& files = m_files.recentFiles();
   for (qsizetype i = 0; i < files.size(); ++i) {
-    // "&1 /home/ann/packs/spring.gvpack": a '&' of the path is shown, not taken for an access key.
-    QString caption = files[i];
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    QAction* action = mnuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+    QAction* action = mnuRecent->addAction(RecentMenuCaption(static_cast<int>(i), files[i]));
     action->setObjectName(QStringLiteral("fileRecent%1").arg(i + 1));
     connect(action, &QAction::triggered, this, [this, file = files[i]] { OpenRecentFile(file); });
   }
   mnuRecent->setEnabled(!files.isEmpty());
+  setWindowTitle(m_files.Title());
 }
 
-void frmMapsmith::openFile(const QString& file, bool fromRecent) {
-  ListOutcome outcome = m_list.OpenFile(ToPath(file));
-  if (outcome.done) {
-    m_recent.Add(file);
-  } else if (fromRecent && !QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
-    m_recent.Remove(file);
-    if (!outcome.messages.empty()) outcome.messages.back().text += "\n\nIt is taken off File > Open Recent.";
-  }
-  showRecentFiles();
-  updateTitle();
+void frmMapsmith::showFileOutcome(const ListOutcome& outcome) {
+  showFile();
   showOutcome(outcome);
 }
 
 void frmMapsmith::OpenLevelFile() {
-  const QString chosen =
-      m_dialogs.chooseFile(this, "Open Level File", listedFolder(),
-                           QStringLiteral("Level packs (*.%1 *.dat);;All files (*)").arg(QLatin1String(kPackExtension)));
-  if (!chosen.isEmpty()) openFile(chosen, /*fromRecent=*/false);
+  const FileDialogText d = m_files.OpenDialog();
+  const QString chosen = m_dialogs.chooseFile(this, d.title, d.start, d.filter);
+  if (!chosen.isEmpty()) showFileOutcome(m_files.Open(chosen));
 }
 
-void frmMapsmith::OpenRecentFile(const QString& file) { openFile(file, /*fromRecent=*/true); }
+void frmMapsmith::OpenRecentFile(const QString& file) { showFileOutcome(m_files.OpenRecent(file)); }
 
 void frmMapsmith::NewLevelFile() {
-  const QString suggested = QDir(listedFolder()).filePath(QStringLiteral("new-levels.%1").arg(QLatin1String(kPackExtension)));
-  const QString chosen = m_dialogs.chooseNewFile(
-      this, "New Level File", suggested, QStringLiteral("Level packs (*.%1);;All files (*)").arg(QLatin1String(kPackExtension)));
-  if (chosen.isEmpty()) return;
-  const ListOutcome outcome = m_list.NewFile(ToPath(chosen));
-  if (outcome.done) m_recent.Add(chosen);
-  showRecentFiles();
-  updateTitle();
-  showOutcome(outcome);
+  const FileDialogText d = m_files.NewDialog();
+  const QString chosen = m_dialogs.chooseNewFile(this, d.title, d.start, d.filter);
+  if (!chosen.isEmpty()) showFileOutcome(m_files.New(chosen));
 }
 
 void frmMapsmith::CopyLevel() { showOutcome(m_list.CopyLevel(SelectedLevelNumber())); }
 
 void frmMapsmith::PasteLevelBelow() { showOutcome(m_list.PasteLevelBelow(SelectedLevelNumber())); }
 
-void frmMapsmith::ImportAllLevels() {
-  const std::vector<LevelRecord> levels = m_texts.ImportAll(this);
-  if (!levels.empty()) showOutcome(m_list.AppendLevels(levels));
-}
+void frmMapsmith::ImportAllLevels() { showOutcome(m_files.ImportAll(m_texts.ImportAll(this))); }
 
 void frmMapsmith::ExportAllLevels() {
-  std::vector<LevelRecord> levels;
-  const ListOutcome outcome = m_list.AllLevels(levels);
-  showOutcome(outcome);
-  if (!outcome.done) return;
-  if (levels.empty()) {
-    m_dialogs.warn(this, kMapsmithTitle,
-                   QStringLiteral("%1 holds no level, so there is nothing to export.").arg(FromPath(m_list.file())));
-    return;
-  }
-  m_texts.ExportAll(this, levels, QString::fromStdString(PackName(m_list.file())));
+  const PackExport pack = m_files.ExportAll();
+  showOutcome(pack.outcome);
+  if (!pack.levels.empty()) m_texts.ExportAll(this, pack.levels, pack.packName);
 }
 
 QImage frmMapsmith::LevelPicture(int n) const { return lvlView->picture(n); }
@@ -384,13 +340,11 @@ void frmMapsmith::setLevelMenuEnabled(bool enabled) {
 }
 
 void frmMapsmith::updateMoveActions() {
-  // The first level has none above it, the last none below.
-  const int s = SelectedLevelNumber();
-  lvlMoveUp->setEnabled(s > 1);
-  lvlMoveDown->setEnabled(s > 0 && s < m_state.ListedLevelCount);
-  // Copy takes the clicked level; Paste goes in below it, or first into an empty list.
-  editCopy->setEnabled(s > 0);
-  editPaste->setEnabled(m_list.canPasteBelow(s));
+  const SelectionCommands allowed = m_files.ForSelection(SelectedLevelNumber());
+  lvlMoveUp->setEnabled(allowed.moveUp);
+  lvlMoveDown->setEnabled(allowed.moveDown);
+  editCopy->setEnabled(allowed.copy);
+  editPaste->setEnabled(allowed.paste);
 }
 
 void frmMapsmith::lvlViewNodeClick(QTreeWidgetItem* item) {

@@ -89,8 +89,7 @@ ListOutcome LevelFileCommands::ImportAll(const std::vector<LevelRecord>& levels)
 
 QString LevelFileCommands::Title() const {
   const std::filesystem::path& file = m_list.file();
-  // Before a file is listed, the caption is the program's alone.
-  return file.empty() || SameLevelFile(file, m_state.LevelFile())
+  return SameLevelFile(file, m_state.LevelFile())
              ? QString::fromLatin1(kMapsmithTitle)
              : QStringLiteral("%1 - %2").arg(QLatin1String(kMapsmithTitle), FromPath(file.filename()));
 }

@@ -69,8 +69,7 @@ public:
   /// Import All Levels: `levels` after the last level (none: nothing happens).
   ListOutcome ImportAll(const std::vector<LevelRecord>& levels);
 
-  /// The caption: exactly kMapsmithTitle on the data folder's level.dat (or before any file is
-  /// listed); any other file is named.
+  /// The caption: exactly kMapsmithTitle on the data folder's level.dat; any other file is named.
   QString Title() const;
   /// Move Up and Down, Copy and Paste with level s selected (0: none).
   SelectionCommands ForSelection(int s) const;

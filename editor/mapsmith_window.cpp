@@ -260,17 +260,18 @@ std::optional<QString> frmMapsmith::Start() {
   m_thumbnails = std::make_unique<LevelThumbnails>(m_state.ImageFolder, m_sprites.ShieldPelletSprite);
   lvlView->setThumbnails(m_thumbnails.get());
   showOutcome(m_files.Start(m_startFile));
-  showFile();
+  showRecentFiles();
+  setWindowTitle(m_files.Title());
   LoadLevelToSurface(0);
   return std::nullopt;
 }
 
 void frmMapsmith::setRecentSettings(std::unique_ptr<QSettings> settings) {
   m_files.setRecentSettings(std::move(settings));
-  showFile();
+  showRecentFiles();
 }
 
-void frmMapsmith::showFile() {
+void frmMapsmith::showRecentFiles() {
   mnuRecent->clear();
   const QStringList& files = m_files.recentFiles();
   for (qsizetype i = 0; i < files.size(); ++i) {
@@ -279,11 +280,11 @@ void frmMapsmith::showFile() {
     connect(action, &QAction::triggered, this, [this, file = files[i]] { OpenRecentFile(file); });
   }
   mnuRecent->setEnabled(!files.isEmpty());
-  setWindowTitle(m_files.Title());
 }
 
 void frmMapsmith::showFileOutcome(const ListOutcome& outcome) {
-  showFile();
+  showRecentFiles();
+  setWindowTitle(m_files.Title());
   showOutcome(outcome);
 }
 

@@ -131,9 +131,8 @@ private:
   void showOutcome(const ListOutcome& outcome);
   void setLevelMenuEnabled(bool enabled);
   void updateMoveActions();
-  // The file listed: File > Open Recent and the caption.
-  void showFile();
-  // A file command's outcome: the file listed, then the outcome as for the storage commands.
+  void showRecentFiles();
+  // A file command's outcome: the recent files and the caption, then as for the storage commands.
   void showFileOutcome(const ListOutcome& outcome);
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();

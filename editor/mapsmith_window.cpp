@@ -2,7 +2,6 @@
 #include "editor/mapsmith_window.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include "editor/level_surface.h"
 #include "editor/property_values.h"
 #include "editor/status_panels.h"
+#include "editor/tool_buttons.h"
 #include "editor/tool_windows.h"
 
 namespace gv {
@@ -117,20 +117,12 @@ void frmMapsmith::createActions() {
   NoClickAid->setCheckable(true);
   connect(NoClickAid, &QAction::toggled, this, [this](bool on) { m_painting.setNoClickAid(on); });
 
-  // Escape drops a rectangle being dragged, with Shift (which began it) or any other key still
-  // held; the key is taken only while a rectangle is dragged.
+  // The key is taken only while a rectangle is dragged.
   cancelRectangle = command("cancelRectangle", "Cancel Rectangle", [this] {
     m_painting.cancel();
     paintStep(std::nullopt);
   });
-  QList<QKeySequence> escapes;
-  const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
-  for (int held = 0; held < 16; ++held) {
-    Qt::KeyboardModifiers keys;
-    for (int k = 0; k < 4; ++k) keys.setFlag(each[k], (held >> k) & 1);
-    escapes.append(QKeyCombination(keys, Qt::Key_Escape));
-  }
-  cancelRectangle->setShortcuts(escapes);
+  cancelRectangle->setShortcuts(RectangleCancelKeys());
   cancelRectangle->setEnabled(false);
   addAction(cancelRectangle);
 
@@ -187,26 +179,7 @@ void frmMapsmith::createToolBar() {
   Toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   Toolbar->toggleViewAction()->setVisible(false);
   setContextMenuPolicy(Qt::NoContextMenu);
-
-  struct Button {
-    const char* label;
-    std::int16_t tool;
-  };
-  const Button buttons[] = {{"Food", 1}, {"Shield", 2}, {"Wall 1", 3}, {"Wall 2", 4}, {"Erase", 0}};
-  // The buttons stay pressed one at a time, so the designer always sees what the mouse paints;
-  // Erase is the tool at start-up.
-  auto* tools = new QActionGroup(this);
-  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) {
-    const Button b = buttons[i];
-    QAction* action = Toolbar->addAction(QString::fromLatin1(b.label));
-    action->setObjectName(QStringLiteral("Button%1").arg(i + 1));
-    action->setCheckable(true);
-    action->setChecked(b.tool == m_state.CurrentTool);
-    action->setToolTip(FromStd(ToolTipText(b.label, b.tool)));
-    tools->addAction(action);
-    connect(action, &QAction::triggered, this, [this, b] { m_state.CurrentTool = b.tool; });
-    m_toolButtons[i] = action;
-  }
+  m_toolButtons = std::make_unique<ToolButtons>(Toolbar, m_state);
 }
 
 void frmMapsmith::createCentralWidgets() {
@@ -397,19 +370,12 @@ void frmMapsmith::reportPictureFailure(const std::string& error) {
 }
 
 std::string frmMapsmith::RefreshToolbarImages() {
-  if (std::string error = LoadToolPictures(m_toolPictures, m_schemes, m_state.ImageFolder, m_state.WorkLevel.schemes);
-      !error.empty()) {
-    return error;
-  }
-  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) m_toolButtons[i]->setIcon(QPixmap::fromImage(m_toolPictures[i]));
-  lvlSurface->update();
-  return {};
+  std::string error = m_toolButtons->Refresh(m_schemes);
+  if (error.empty()) lvlSurface->update();
+  return error;
 }
 
-QImage frmMapsmith::ToolPicture(int k) const {
-  if (k < 1 || k > 5) return {};
-  return m_toolPictures[static_cast<std::size_t>(k - 1)];
-}
+QImage frmMapsmith::ToolPicture(int k) const { return m_toolButtons->picture(k); }
 
 void frmMapsmith::paintStep(const std::optional<PaintStep>& step) {
   if (step) m_history.Change(FromStd(step->name), step->change, step->stroke);

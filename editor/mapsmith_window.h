@@ -34,6 +34,7 @@ namespace gv {
 class LevelListView;
 class LevelSurface;
 class StatusPanels;
+class ToolButtons;
 class ToolWindows;
 class LevelCheckPanel;
 
@@ -161,12 +162,11 @@ private:
   PaintGesture m_painting{m_state, [this] { return m_history.NewGesture(); }};
   EditorSprites m_sprites;
   SchemePictures m_schemes;
-  ToolPictures m_toolPictures;  // SchemeList
   LevelTextExchange m_texts;
   TestPlay m_testPlay;
 
   QToolBar* Toolbar = nullptr;
-  std::array<QAction*, 5> m_toolButtons{};
+  std::unique_ptr<ToolButtons> m_toolButtons;
   LevelListView* lvlView = nullptr;
   LevelSurface* lvlSurface = nullptr;
   std::unique_ptr<StatusPanels> m_status;

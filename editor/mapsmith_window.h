@@ -2,8 +2,9 @@
 #pragma once
 // frmMapsmith: the editor's main window. It creates the actions, menus, toolbar, list, surface and
 // status bar, opens the tool windows, and forwards events to what lives beside it: the painting
-// gesture (paint_gesture.h), the level list and its storage commands (level_list.h), the level check
-// (check_controller.h) and the undo history (undo_commands.h).
+// gesture (paint_gesture.h), the tool buttons (tool_buttons.h), the level list and its storage
+// commands (level_list.h), the commands on whole level files (level_file_commands.h), the level
+// check (check_controller.h) and the undo history (undo_commands.h).
 
 #include <QImage>
 #include <QMainWindow>

@@ -54,6 +54,14 @@ std::string FillStepName(std::int16_t code);
 /// The name of a rectangle fill with tool `code`: "Rectangle Food", ..., "Erase Rectangle".
 std::string RectangleStepName(std::int16_t code);
 
+/// A toolbar button: its label and the tool it paints with.
+struct ToolButton {
+  const char* label;
+  std::int16_t tool;
+};
+/// The toolbar's buttons, left to right.
+inline constexpr ToolButton kToolButtons[] = {{"Food", 1}, {"Shield", 2}, {"Wall 1", 3}, {"Wall 2", 4}, {"Erase", 0}};
+
 /// The tool tip of a toolbar button: what it paints and how the mouse paints with it.
 std::string ToolTipText(std::string_view label, std::int16_t code);
 

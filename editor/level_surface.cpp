@@ -9,6 +9,17 @@
 
 namespace gv {
 
+QList<QKeySequence> RectangleCancelKeys() {
+  QList<QKeySequence> escapes;
+  const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
+  for (int held = 0; held < 16; ++held) {
+    Qt::KeyboardModifiers keys;
+    for (int k = 0; k < 4; ++k) keys.setFlag(each[k], (held >> k) & 1);
+    escapes.append(QKeyCombination(keys, Qt::Key_Escape));
+  }
+  return escapes;
+}
+
 LevelSurface::LevelSurface(const MapsmithState& state, const EditorSprites& sprites, const SchemePictures& schemes,
                            QWidget* parent)
     : QWidget(parent), m_state(state), m_sprites(sprites), m_schemes(schemes) {

@@ -2,6 +2,8 @@
 #pragma once
 // lvlSurface: shows the working level and turns mouse presses and moves into cell events.
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "editor/mapsmith_state.h"
 
 namespace gv {
+
+/// The keys that drop a rectangle being dragged: Escape, with Shift (which began it) or any other
+/// modifier still held.
+QList<QKeySequence> RectangleCancelKeys();
 
 class LevelSurface : public QWidget {
   Q_OBJECT

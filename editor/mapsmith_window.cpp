@@ -2,12 +2,10 @@
 #include "editor/mapsmith_window.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
@@ -22,15 +20,13 @@
 #include "editor/level_surface.h"
 #include "editor/property_values.h"
 #include "editor/status_panels.h"
+#include "editor/tool_buttons.h"
 #include "editor/tool_windows.h"
-#include "shared/datadir/pack_files.h"
 
 namespace gv {
 namespace {
 
 std::filesystem::path ToPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
-
-QString FromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
 QString FromStd(const std::string& text) { return QString::fromStdString(text); }
 
@@ -121,20 +117,12 @@ void frmMapsmith::createActions() {
   NoClickAid->setCheckable(true);
   connect(NoClickAid, &QAction::toggled, this, [this](bool on) { m_painting.setNoClickAid(on); });
 
-  // Escape drops a rectangle being dragged, with Shift (which began it) or any other key still
-  // held; the key is taken only while a rectangle is dragged.
+  // The key is taken only while a rectangle is dragged.
   cancelRectangle = command("cancelRectangle", "Cancel Rectangle", [this] {
     m_painting.cancel();
     paintStep(std::nullopt);
   });
-  QList<QKeySequence> escapes;
-  const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
-  for (int held = 0; held < 16; ++held) {
-    Qt::KeyboardModifiers keys;
-    for (int k = 0; k < 4; ++k) keys.setFlag(each[k], (held >> k) & 1);
-    escapes.append(QKeyCombination(keys, Qt::Key_Escape));
-  }
-  cancelRectangle->setShortcuts(escapes);
+  cancelRectangle->setShortcuts(RectangleCancelKeys());
   cancelRectangle->setEnabled(false);
   addAction(cancelRectangle);
 
@@ -191,26 +179,7 @@ void frmMapsmith::createToolBar() {
   Toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   Toolbar->toggleViewAction()->setVisible(false);
   setContextMenuPolicy(Qt::NoContextMenu);
-
-  struct Button {
-    const char* label;
-    std::int16_t tool;
-  };
-  const Button buttons[] = {{"Food", 1}, {"Shield", 2}, {"Wall 1", 3}, {"Wall 2", 4}, {"Erase", 0}};
-  // The buttons stay pressed one at a time, so the designer always sees what the mouse paints;
-  // Erase is the tool at start-up.
-  auto* tools = new QActionGroup(this);
-  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) {
-    const Button b = buttons[i];
-    QAction* action = Toolbar->addAction(QString::fromLatin1(b.label));
-    action->setObjectName(QStringLiteral("Button%1").arg(i + 1));
-    action->setCheckable(true);
-    action->setChecked(b.tool == m_state.CurrentTool);
-    action->setToolTip(FromStd(ToolTipText(b.label, b.tool)));
-    tools->addAction(action);
-    connect(action, &QAction::triggered, this, [this, b] { m_state.CurrentTool = b.tool; });
-    m_toolButtons[i] = action;
-  }
+  m_toolButtons = std::make_unique<ToolButtons>(Toolbar, m_state);
 }
 
 void frmMapsmith::createCentralWidgets() {
@@ -263,98 +232,59 @@ std::optional<QString> frmMapsmith::Start() {
   m_status->fixSizes();
   m_thumbnails = std::make_unique<LevelThumbnails>(m_state.ImageFolder, m_sprites.ShieldPelletSprite);
   lvlView->setThumbnails(m_thumbnails.get());
-  m_list.setFile(m_startFile.isEmpty() ? m_state.LevelFile() : ToPath(m_startFile));
-  const ListOutcome opened = m_list.Open();
-  showOutcome(opened);
-  if (opened.done) m_recent.Add(FromPath(m_list.file()));
+  showOutcome(m_files.Start(m_startFile));
   showRecentFiles();
-  updateTitle();
+  setWindowTitle(m_files.Title());
   LoadLevelToSurface(0);
   return std::nullopt;
 }
 
 void frmMapsmith::setRecentSettings(std::unique_ptr<QSettings> settings) {
-  m_recent = RecentLevelFiles(std::move(settings));
+  m_files.setRecentSettings(std::move(settings));
   showRecentFiles();
 }
 
-void frmMapsmith::updateTitle() {
-  const std::filesystem::path& file = m_list.file();
-  setWindowTitle(SameLevelFile(file, m_state.LevelFile())
-                     ? QString::fromLatin1(kMapsmithTitle)
-                     : QStringLiteral("%1 - %2").arg(QLatin1String(kMapsmithTitle), FromPath(file.filename())));
-}
-
-QString frmMapsmith::listedFolder() const { return FromPath(m_list.file().parent_path()); }
-
 void frmMapsmith::showRecentFiles() {
   mnuRecent->clear();
-  const QStringList files = m_recent.files();
+  const QStringList& files = m_files.recentFiles();
   for (qsizetype i = 0; i < files.size(); ++i) {
-    // "&1 /home/ann/packs/spring.gvpack": a '&' of the path is shown, not taken for an access key.
-    QString caption = files[i];
-    caption.replace(QLatin1Char('&'), QLatin1String("&&"));
-    QAction* action = mnuRecent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
+    QAction* action = mnuRecent->addAction(RecentMenuCaption(static_cast<int>(i), files[i]));
     action->setObjectName(QStringLiteral("fileRecent%1").arg(i + 1));
     connect(action, &QAction::triggered, this, [this, file = files[i]] { OpenRecentFile(file); });
   }
   mnuRecent->setEnabled(!files.isEmpty());
 }
 
-void frmMapsmith::openFile(const QString& file, bool fromRecent) {
-  ListOutcome outcome = m_list.OpenFile(ToPath(file));
-  if (outcome.done) {
-    m_recent.Add(file);
-  } else if (fromRecent && !QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
-    m_recent.Remove(file);
-    if (!outcome.messages.empty()) outcome.messages.back().text += "\n\nIt is taken off File > Open Recent.";
-  }
+void frmMapsmith::showFileOutcome(const ListOutcome& outcome) {
   showRecentFiles();
-  updateTitle();
+  setWindowTitle(m_files.Title());
   showOutcome(outcome);
 }
 
 void frmMapsmith::OpenLevelFile() {
-  const QString chosen =
-      m_dialogs.chooseFile(this, "Open Level File", listedFolder(),
-                           QStringLiteral("Level packs (*.%1 *.dat);;All files (*)").arg(QLatin1String(kPackExtension)));
-  if (!chosen.isEmpty()) openFile(chosen, /*fromRecent=*/false);
+  const FileDialogText d = m_files.OpenDialog();
+  const QString chosen = m_dialogs.chooseFile(this, d.title, d.start, d.filter);
+  if (!chosen.isEmpty()) showFileOutcome(m_files.Open(chosen));
 }
 
-void frmMapsmith::OpenRecentFile(const QString& file) { openFile(file, /*fromRecent=*/true); }
+void frmMapsmith::OpenRecentFile(const QString& file) { showFileOutcome(m_files.OpenRecent(file)); }
 
 void frmMapsmith::NewLevelFile() {
-  const QString suggested = QDir(listedFolder()).filePath(QStringLiteral("new-levels.%1").arg(QLatin1String(kPackExtension)));
-  const QString chosen = m_dialogs.chooseNewFile(
-      this, "New Level File", suggested, QStringLiteral("Level packs (*.%1);;All files (*)").arg(QLatin1String(kPackExtension)));
-  if (chosen.isEmpty()) return;
-  const ListOutcome outcome = m_list.NewFile(ToPath(chosen));
-  if (outcome.done) m_recent.Add(chosen);
-  showRecentFiles();
-  updateTitle();
-  showOutcome(outcome);
+  const FileDialogText d = m_files.NewDialog();
+  const QString chosen = m_dialogs.chooseNewFile(this, d.title, d.start, d.filter);
+  if (!chosen.isEmpty()) showFileOutcome(m_files.New(chosen));
 }
 
 void frmMapsmith::CopyLevel() { showOutcome(m_list.CopyLevel(SelectedLevelNumber())); }
 
 void frmMapsmith::PasteLevelBelow() { showOutcome(m_list.PasteLevelBelow(SelectedLevelNumber())); }
 
-void frmMapsmith::ImportAllLevels() {
-  const std::vector<LevelRecord> levels = m_texts.ImportAll(this);
-  if (!levels.empty()) showOutcome(m_list.AppendLevels(levels));
-}
+void frmMapsmith::ImportAllLevels() { showOutcome(m_files.ImportAll(m_texts.ImportAll(this))); }
 
 void frmMapsmith::ExportAllLevels() {
-  std::vector<LevelRecord> levels;
-  const ListOutcome outcome = m_list.AllLevels(levels);
-  showOutcome(outcome);
-  if (!outcome.done) return;
-  if (levels.empty()) {
-    m_dialogs.warn(this, kMapsmithTitle,
-                   QStringLiteral("%1 holds no level, so there is nothing to export.").arg(FromPath(m_list.file())));
-    return;
-  }
-  m_texts.ExportAll(this, levels, QString::fromStdString(PackName(m_list.file())));
+  const PackExport pack = m_files.ExportAll();
+  showOutcome(pack.outcome);
+  if (!pack.levels.empty()) m_texts.ExportAll(this, pack.levels, pack.packName);
 }
 
 QImage frmMapsmith::LevelPicture(int n) const { return lvlView->picture(n); }
@@ -384,13 +314,11 @@ void frmMapsmith::setLevelMenuEnabled(bool enabled) {
 }
 
 void frmMapsmith::updateMoveActions() {
-  // The first level has none above it, the last none below.
-  const int s = SelectedLevelNumber();
-  lvlMoveUp->setEnabled(s > 1);
-  lvlMoveDown->setEnabled(s > 0 && s < m_state.ListedLevelCount);
-  // Copy takes the clicked level; Paste goes in below it, or first into an empty list.
-  editCopy->setEnabled(s > 0);
-  editPaste->setEnabled(m_list.canPasteBelow(s));
+  const SelectionCommands allowed = m_files.ForSelection(SelectedLevelNumber());
+  lvlMoveUp->setEnabled(allowed.moveUp);
+  lvlMoveDown->setEnabled(allowed.moveDown);
+  editCopy->setEnabled(allowed.copy);
+  editPaste->setEnabled(allowed.paste);
 }
 
 void frmMapsmith::lvlViewNodeClick(QTreeWidgetItem* item) {
@@ -442,19 +370,12 @@ void frmMapsmith::reportPictureFailure(const std::string& error) {
 }
 
 std::string frmMapsmith::RefreshToolbarImages() {
-  if (std::string error = LoadToolPictures(m_toolPictures, m_schemes, m_state.ImageFolder, m_state.WorkLevel.schemes);
-      !error.empty()) {
-    return error;
-  }
-  for (std::size_t i = 0; i < m_toolButtons.size(); ++i) m_toolButtons[i]->setIcon(QPixmap::fromImage(m_toolPictures[i]));
-  lvlSurface->update();
-  return {};
+  std::string error = m_toolButtons->Refresh(m_schemes);
+  if (error.empty()) lvlSurface->update();
+  return error;
 }
 
-QImage frmMapsmith::ToolPicture(int k) const {
-  if (k < 1 || k > 5) return {};
-  return m_toolPictures[static_cast<std::size_t>(k - 1)];
-}
+QImage frmMapsmith::ToolPicture(int k) const { return m_toolButtons->picture(k); }
 
 void frmMapsmith::paintStep(const std::optional<PaintStep>& step) {
   if (step) m_history.Change(FromStd(step->name), step->change, step->stroke);

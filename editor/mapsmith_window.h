@@ -2,8 +2,9 @@
 #pragma once
 // frmMapsmith: the editor's main window. It creates the actions, menus, toolbar, list, surface and
 // status bar, opens the tool windows, and forwards events to what lives beside it: the painting
-// gesture (paint_gesture.h), the level list and its storage commands (level_list.h), the level check
-// (check_controller.h) and the undo history (undo_commands.h).
+// gesture (paint_gesture.h), the tool buttons (tool_buttons.h), the level list and its storage
+// commands (level_list.h), the commands on whole level files (level_file_commands.h), the level
+// check (check_controller.h) and the undo history (undo_commands.h).
 
 #include <QImage>
 #include <QMainWindow>
@@ -15,12 +16,12 @@
 #include "editor/check_controller.h"
 #include "editor/display/editor_drawing.h"
 #include "editor/editor_dialogs.h"
+#include "editor/level_file_commands.h"
 #include "editor/level_list.h"
 #include "editor/level_text_exchange.h"
 #include "editor/mapsmith_state.h"
 #include "editor/level_thumbnails.h"
 #include "editor/paint_gesture.h"
-#include "editor/recent_files.h"
 #include "editor/test_play.h"
 #include "editor/undo_commands.h"
 
@@ -34,6 +35,7 @@ namespace gv {
 class LevelListView;
 class LevelSurface;
 class StatusPanels;
+class ToolButtons;
 class ToolWindows;
 class LevelCheckPanel;
 
@@ -83,7 +85,7 @@ public:
   /// File > Open Recent: `file` listed; one that is gone leaves the menu.
   void OpenRecentFile(const QString& file);
   /// The files File > Open Recent offers, newest first.
-  QStringList recentFiles() const { return m_recent.files(); }
+  QStringList recentFiles() const { return m_files.recentFiles(); }
 
   /// Edit > Copy Level: the selected level, kept for Paste.
   void CopyLevel();
@@ -131,13 +133,9 @@ private:
   void showOutcome(const ListOutcome& outcome);
   void setLevelMenuEnabled(bool enabled);
   void updateMoveActions();
-  // Lists `file` instead of the file listed; remembered among the recent files when it opens.
-  void openFile(const QString& file, bool fromRecent);
   void showRecentFiles();
-  // The caption, which names any file but the data folder's level.dat.
-  void updateTitle();
-  // Where the file dialogs of level files start: the folder of the file listed.
-  QString listedFolder() const;
+  // A file command's outcome: the recent files and the caption, then as for the storage commands.
+  void showFileOutcome(const ListOutcome& outcome);
   void lvlViewNodeClick(QTreeWidgetItem* item);
   void lvlSelectClick();
   void lvlSaveClick();
@@ -155,22 +153,21 @@ private:
   QString m_programFolder;
   QString m_gameDataFolder;
   QString m_startFile;
-  RecentLevelFiles m_recent;
   std::unique_ptr<LevelThumbnails> m_thumbnails;
   EditorDialogs m_dialogs;
   MapsmithState m_state;
   LevelHistory m_history{m_state};
   LevelListController m_list{m_state, m_history};
+  LevelFileCommands m_files{m_state, m_list};
   LevelCheckController m_check{m_state, m_history, [this] { return typedLevelName(); }};
   PaintGesture m_painting{m_state, [this] { return m_history.NewGesture(); }};
   EditorSprites m_sprites;
   SchemePictures m_schemes;
-  ToolPictures m_toolPictures;  // SchemeList
   LevelTextExchange m_texts;
   TestPlay m_testPlay;
 
   QToolBar* Toolbar = nullptr;
-  std::array<QAction*, 5> m_toolButtons{};
+  std::unique_ptr<ToolButtons> m_toolButtons;
   LevelListView* lvlView = nullptr;
   LevelSurface* lvlSurface = nullptr;
   std::unique_ptr<StatusPanels> m_status;

@@ -177,6 +177,18 @@ TEST_F(Drawing, EscapeDropsTheRectangleWhateverKeysAreStillHeld) {
   EXPECT_EQ(Steps(), 0);
 }
 
+TEST(RectangleCancelKeys, AreEscapeWithEveryMixOfModifiers) {
+  const QList<QKeySequence> keys = RectangleCancelKeys();
+  ASSERT_EQ(keys.size(), 16);
+  for (const QKeySequence& key : keys) {
+    ASSERT_EQ(key.count(), 1);
+    EXPECT_EQ(key[0].key(), Qt::Key_Escape);
+    EXPECT_EQ(keys.count(key), 1) << key.toString().toStdString();
+  }
+  EXPECT_TRUE(keys.contains(QKeySequence(Qt::Key_Escape)));
+  EXPECT_TRUE(keys.contains(QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::META | Qt::Key_Escape)));
+}
+
 TEST_F(Drawing, TheToolButtonsSayHowTheyPaint) {
   Open();
   for (QAction* a : window->findChild<QToolBar*>("Toolbar")->actions()) {

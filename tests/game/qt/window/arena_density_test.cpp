@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The arena at one device pixel ratio (QT_SCALE_FACTOR, set by ctest: 1, 1.25, 1.5, 2 and 3), on
-// an offscreen screen large enough for every view: what reaches the window's backing store, in
-// device pixels, for every screen and view. The shortcuts the arena takes must give exactly what
-// plain QPainter drawing gives, and both the crisp picture: every device pixel of the arena showing
-// the picture pixel that nearest-neighbour scaling puts there, no band, no tear, no trail.
+// The arena at one device pixel ratio (QT_SCALE_FACTOR, set by ctest: 1, 1.25, 1.5, 2 and 3), on a
+// screen large enough for every view: what the window shows, in device pixels, for every screen
+// and view. The shortcuts the arena takes must give exactly what plain QPainter drawing gives, and
+// both the crisp picture: every device pixel of the arena showing the picture pixel that
+// nearest-neighbour scaling puts there, no band, no tear, no trail. ctest runs it on each platform
+// the shortcuts can meet: offscreen, an X server (where what is shown is read back from the server,
+// since a scroll there may move the server's pixels rather than the backing store's) and a Wayland
+// compositor (whose shared buffer is the backing store itself).
 #include <QBackingStore>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
@@ -32,11 +37,17 @@ qreal RatioUnderTest() {
 // so that the test does not lean on the arena's own arithmetic.
 int Edge(qreal logical, qreal ratio) { return static_cast<int>(std::floor(logical * ratio + 0.5)); }
 
-// The window's backing store as Qt holds it: device pixels, opaque.
+// What the window shows, in device pixels, opaque: on X what the server holds for the window, else
+// the window's backing store as Qt holds it.
 QImage BackingStore(QWidget& window) {
-  QPaintDevice* device = window.backingStore()->paintDevice();
-  if (device == nullptr || device->devType() != QInternal::Image) return {};
-  QImage copy = static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+  QImage copy;
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    copy = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  } else {
+    QPaintDevice* device = window.backingStore()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) return {};
+    copy = static_cast<QImage*>(device)->convertToFormat(QImage::Format_RGB32);
+  }
   copy.setDevicePixelRatio(1);
   return copy;
 }
@@ -88,6 +99,10 @@ struct DensityFixture : WindowFixture {
     ASSERT_TRUE(host->LoadSchemes(SchemeSet{}).ok());
     ratio = RatioUnderTest();
     ASSERT_DOUBLE_EQ(window->devicePixelRatioF(), ratio) << "QT_SCALE_FACTOR is not in force";
+    // Where ctest names the platform, the run proves nothing on another one.
+    if (const QByteArray expected = qgetenv("GV_EXPECTED_PLATFORM"); !expected.isEmpty()) {
+      ASSERT_EQ(QGuiApplication::platformName().toStdString(), expected.toStdString());
+    }
   }
 
   // The views under test: 0, 1, 2, and 3 for full screen.
@@ -143,7 +158,7 @@ struct DensityFixture : WindowFixture {
     window->arena()->AllowPaths(Arena::AllShortcuts);
   }
 
-  // The way a paint onto the offscreen backing store takes with every shortcut allowed.
+  // The way a paint onto the window's backing store takes with every shortcut allowed.
   Arena::Path ShortcutFor() const {
     return window->arena()->CurrentGeometry().WholeFactor() > 0 ? Arena::DirectScaled : Arena::Direct;
   }

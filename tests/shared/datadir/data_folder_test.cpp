@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "shared/datadir/data_folder.h"
+#include "tests/support/as_nobody.h"
 
 namespace gv {
 namespace {
@@ -354,12 +356,23 @@ TEST(CanCreateFilesIn, TriesForRealAndLeavesNothing) {
   EXPECT_FALSE(CanCreateFilesIn(folder / "missing"));
   // /proc refuses new files even to root, as a read-only mount would.
   EXPECT_FALSE(CanCreateFilesIn("/proc"));
-  if (::geteuid() != 0) {
+  // A folder its owner may only read. Root creates files through any mode bits, so as root the
+  // owner is nobody.
+  const auto probe = [&] {
+    std::string answers;
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(CanCreateFilesIn(folder));
+    answers += CanCreateFilesIn(folder) ? "yes" : "no";
     fs::permissions(folder, fs::perms::owner_all);
-  }
+    answers += CanCreateFilesIn(folder) ? " yes" : " no";
+    return answers + (fs::is_empty(folder) ? " empty" : " left files");
+  };
+  std::string why;
+  const std::optional<std::string> answers =
+      ::geteuid() == 0 ? testing::AsNobody(folder, probe, why) : std::optional<std::string>(probe());
+  fs::permissions(folder, fs::perms::owner_all);
   fs::remove_all(folder);
+  if (!answers) GTEST_SKIP() << "the read-only case, as root, " << why;
+  EXPECT_EQ(*answers, "no yes empty") << "a folder its owner may only read, then may write";
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/as_nobody.h"
 #include "tests/support/level_fixtures.h"
 
 namespace gv {
@@ -239,12 +241,16 @@ TEST_F(LevelFileTest, PermissionProblemsAreReportedAsSuch) {
       InsertLevel(file, 1, BlankLevel(), {[](AtomicWriteStep s) { return s == AtomicWriteStep::CreateTemp; }});
   EXPECT_EQ(status.problem, FileProblem::PermissionDenied);
 
-  if (::geteuid() != 0) {  // root writes through any mode bits
-    fs::permissions(file, fs::perms::owner_read);
-    const Bytes before = ReadBytes(file);
-    EXPECT_EQ(SaveLevel(file, 1, B).problem, FileProblem::PermissionDenied);
-    EXPECT_EQ(ReadBytes(file), before);
-  }
+  // A file its owner may only read. Root writes through any mode bits, so as root the owner is nobody.
+  fs::permissions(file, fs::perms::owner_read);
+  const Bytes before = ReadBytes(file);
+  const auto save = [&] { return std::to_string(static_cast<int>(SaveLevel(file, 1, B).problem)); };
+  std::string why;
+  const std::optional<std::string> saved =
+      ::geteuid() == 0 ? testing::AsNobody(folder.path(), save, why) : std::optional<std::string>(save());
+  if (!saved) GTEST_SKIP() << "the read-only case, as root, " << why;
+  EXPECT_EQ(*saved, std::to_string(static_cast<int>(FileProblem::PermissionDenied)));
+  EXPECT_EQ(ReadBytes(file), before);
 }
 
 TEST_F(LevelFileTest, AFifoOrAFolderInTheFilesPlaceIsRefusedWithoutWaiting) {

@@ -530,6 +530,39 @@ TEST_F(MainLoopTest, EveryPackKeepsItsOwnHallOfFameAndHighDatStaysAsItWas) {
   EXPECT_TRUE(ListReplays(ReplayFolder(DataFolder())).empty());
 }
 
+// New Game after a pack's game plays that pack again, not the data folder's level.dat.
+TEST_F(MainLoopTest, NewGamePlaysThePackLastOpened) {
+  WriteLevels({Corridor()});
+  const fs::path pack = m_dir.path() / "autumn.gvpack";
+  testing::WriteLevelFile(pack, {Ambush()});
+  const fs::path hall = PackHighScoreFile(DataFolder(), pack);
+  world.session.dataFolder = DataFolder();
+  host.typedName = "Ann";
+  host.onYield = [&](ScriptedHost& h) {
+    if (h.pauseSteps % 3 == 1) KeyDown(world, ArrowKey::Right);
+    if (h.paused() && h.pauseSteps % 3 == 0) h.TogglePause();
+    if (h.hallOfFames == 1 && !world.session.newGameRequested) {
+      h.typedName = "Bob";
+      h.PressNewGame();
+    }
+    if (h.hallOfFames >= 2) h.Close();
+  };
+  Configure(/*lives*/ 0, /*bonusLifePoints*/ 1000);
+  RunOptions options;
+  options.levelFile = pack;
+  options.highScoreFile = hall;
+  EXPECT_THROW(MainLoop(world, host, m_dir.path(), options), ProgramEnd);
+
+  EXPECT_EQ(host.nameEntries, 2);
+  EXPECT_EQ(world.session.levelFile, pack);
+  World w;
+  w.session.highScoreFile = hall;
+  ASSERT_TRUE(ReadHighScores(w).ok());
+  EXPECT_EQ(HighScoreNameText(w.highScores[0]), "Ann       ");
+  EXPECT_EQ(HighScoreNameText(w.highScores[1]), "Bob       ") << "the second game played the pack";
+  EXPECT_FALSE(fs::exists(DataFolder() / "High.dat")) << "nothing of level.dat's own table";
+}
+
 // Game > Open Level File during a trial (Test Play's game): the player ends the game in progress,
 // and the pack plays from its first level as a full game, with its own hall of fame.
 TEST_F(MainLoopTest, OpeningAPackDuringAGameEndsItAndPlaysThePackFromItsFirstLevel) {

@@ -103,7 +103,8 @@ int main(int argc, char* argv[]) {
   window.setLevelFile(file);
   window.setRecentSettings(gv::MapsmithSettings());
   if (const auto error = window.Start()) {
-    std::fprintf(stderr, "Mapsmith: %s\n", error->toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n", qPrintable(gv::StartedAs(argv[0], QStringLiteral("Mapsmith"))),
+                 error->toLocal8Bit().constData());
     QMessageBox::critical(nullptr, gv::kMapsmithTitle, *error + "\n\nMapsmith cannot start without it.");
     return 1;
   }

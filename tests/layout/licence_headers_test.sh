@@ -24,7 +24,10 @@ while IFS= read -r -d '' file; do
   # Binary files (no header possible) are those grep takes for binary.
   grep -Iq . "$file" || continue
   checked=$((checked + 1))
-  head -n 3 "$file" | grep -qF "SPDX-License-Identifier: GPL-3.0-or-later" || {
+  licence=GPL-3.0-or-later
+  # Software centres ask for their metadata under a permissive licence; the file's header says the same.
+  case "$file" in *.metainfo.xml) licence=CC0-1.0 ;; esac
+  head -n 3 "$file" | grep -qF "SPDX-License-Identifier: $licence" || {
     echo "FAIL: $file names no licence in its first lines"
     failures=$((failures + 1))
   }

@@ -5,13 +5,13 @@
 
 #include <QPainter>
 
+#include <optional>
 #include <random>
 
-#include <grp.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "tests/shared/pictures/bmp_fixtures.h"
+#include "tests/support/as_nobody.h"
 
 namespace gv {
 namespace {
@@ -263,63 +263,22 @@ TEST(LoadPicture, MissingFileNamesTheFileAndTheFolder) {
   EXPECT_NE(escaping.error.find("..\\gsick.bmp"), std::string::npos) << escaping.error;
 }
 
-// The error LoadPicture gives, got as the user nobody in a child process: root reads every file,
-// whatever its mode, so that is how a test run as root sees an unreadable one. Empty with `why`
-// set when the child cannot become nobody.
-std::string ErrorAsNobody(const fs::path& folder, const char* name, std::string& why) {
-  int out[2];
-  if (::pipe(out) != 0) return why = "no pipe", std::string();
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(out[0]);
-    constexpr uid_t kNobody = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-        ::setresuid(kNobody, kNobody, kNobody) != 0) {
-      ::_exit(2);
-    }
-    if (::access(folder.c_str(), R_OK | X_OK) != 0) ::_exit(4);  // a temporary folder in a private one
-    const PictureResult loaded = LoadPicture(folder, name, QSize(418, 418), false);
-    const std::string error = loaded.ok() ? std::string("(loaded)") : loaded.error;
-    const ssize_t written = ::write(out[1], error.data(), error.size());
-    ::_exit(written == static_cast<ssize_t>(error.size()) ? 0 : 3);
-  }
-  ::close(out[1]);
-  std::string error;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<std::size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    why = code == 2   ? "cannot become the user nobody (setresuid refused)"
-          : code == 4 ? "finds the temporary folder " + folder.string() + " out of the user nobody's reach"
-                      : "failed in its child process";
-    return {};
-  }
-  return error;
-}
-
 TEST(LoadPicture, UnreadableFileNamesTheFile) {
   ScratchFolder dir;
   const fs::path file = dir.path() / "title.bmp";
   WriteFile(file, Bmp24(Filled(4, 4, qRgb(1, 2, 3))));
   fs::permissions(file, fs::perms::none);
-  std::string error;
-  if (geteuid() == 0) {
-    // nobody may enter the folder and list it, but not read the file.
-    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
-    std::string why;
-    error = ErrorAsNobody(dir.path(), "title.bmp", why);
-    if (!why.empty()) GTEST_SKIP() << "root reads every file, and the test " << why;
-  } else {
+  // Root reads every file, whatever its mode: as root the file's owner is nobody.
+  const auto load = [&] {
     const PictureResult loaded = LoadPicture(dir.path(), "title.bmp", QSize(418, 418), false);
-    EXPECT_FALSE(loaded.ok());
-    error = loaded.error;
-  }
-  EXPECT_NE(error, "(loaded)");
-  EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    return loaded.ok() ? std::string("(loaded)") : loaded.error;
+  };
+  std::string why;
+  const std::optional<std::string> error =
+      geteuid() == 0 ? testing::AsNobody(dir.path(), load, why) : std::optional<std::string>(load());
+  if (!error) GTEST_SKIP() << "root reads every file, and the test " << why;
+  EXPECT_NE(*error, "(loaded)");
+  EXPECT_NE(error->find(file.string()), std::string::npos) << *error;
 }
 
 TEST(LoadPicture, RefusesSizesThatCannotBeMade) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/board_tools.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -88,9 +89,9 @@ TEST_F(Check, NothingIsCheckedOrEstimatedWhileNoViewIsAttached) {
   EXPECT_TRUE(view.issues[0].empty());
   ASSERT_EQ(view.progress.size(), 1u);
   EXPECT_EQ(view.progress[0], std::make_pair(0, 0)) << "busy before the first game";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 5000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return started == 1; }));
   release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.lines.empty(); }, 5000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return !view.lines.empty(); }));
   EXPECT_EQ(view.lines.back().toStdString(), DifficultyText({2, 0.3, 3.0}));
   EXPECT_EQ(view.progress.back(), std::make_pair(2, 2));
 }
@@ -99,15 +100,15 @@ TEST_F(Check, AChangeCancelsTheRunUnderWayAndOnlyTheNewLevelsResultIsShown) {
   UseFakeEstimator();
   Put(GoodLevel());
   check.attach(&view);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 5000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return started == 1; }));
 
   LevelRecord slower = GoodLevel();
   slower.gobbler.moveDelay = 50;
   Put(slower);
   EXPECT_EQ(stopped, 1) << "the run of the old level stopped at the change";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started == 2; }, 5000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return started == 2; }));
   release = true;
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.lines.empty(); }, 5000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return !view.lines.empty(); }));
   QTest::qWait(20);
   EXPECT_EQ(view.lines, std::vector<QString>{QString::fromStdString(DifficultyText({2, 0.5, 3.0}))});
 
@@ -126,7 +127,7 @@ TEST_F(Check, AClosedViewIsToldNothingMoreAndItsRunStops) {
   UseFakeEstimator(0);
   Put(GoodLevel());
   check.attach(&view);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return started == 1; }, 5000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return started == 1; }));
   check.detach();
   EXPECT_EQ(stopped, 1);
   const std::size_t shown = view.issues.size() + view.progress.size() + view.lines.size();
@@ -139,7 +140,7 @@ TEST_F(Check, AClosedViewIsToldNothingMoreAndItsRunStops) {
   // Opened again, the same level is estimated afresh.
   FakeView again;
   check.attach(&again);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !again.lines.empty(); }, 5000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return !again.lines.empty(); }));
   EXPECT_EQ(started, 2);
 }
 

@@ -10,6 +10,7 @@
 
 #include "editor/difficulty_run.h"
 #include "editor/level_check_panel.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -53,7 +54,7 @@ constexpr int kLongMs = 60000;
 // Lets every report already on its way to the interface thread arrive: after the estimator has
 // returned `runs` times, its last report has been posted.
 void DeliverReports(const FakeEstimator& fake, int runs) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.returned >= runs; }, kLongMs));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return fake.returned >= runs; }, kLongMs));
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
 }
@@ -75,7 +76,7 @@ TEST(DifficultyRunTest, ReportsProgressAndTheResultOnTheInterfaceThread) {
     results.push_back(f);
   });
   EXPECT_TRUE(run.estimate(Level(40)));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, kLongMs));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return !results.empty(); }, kLongMs));
   EXPECT_EQ(results[0].clearedInOneLife, 0.4);
   EXPECT_EQ(progress.count(), 6);
   EXPECT_EQ(progress.last().at(0).toInt(), 6);
@@ -98,16 +99,16 @@ TEST(DifficultyRunTest, ANewLevelCancelsTheRunUnderWayAndOnlyItsResultIsReported
   std::vector<double> results;
   QObject::connect(&run, &DifficultyRun::finished, [&](const DifficultyFigures& f) { results.push_back(f.clearedInOneLife); });
   run.estimate(Level(kHeldDelay));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 1; }, kLongMs));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return fake.started == 1; }, kLongMs));
   run.estimate(Level(20));
   EXPECT_EQ(fake.stopped, 1) << "the first run was stopped before the second was asked for";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !results.empty(); }, kLongMs));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return !results.empty(); }, kLongMs));
   DeliverReports(fake, 2);
   EXPECT_EQ(results, std::vector<double>{0.2});
 
   // Cancelled under way: nothing comes back.
   run.estimate(Level(kHeldDelay));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 3; }, kLongMs));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return fake.started == 3; }, kLongMs));
   run.cancel();
   EXPECT_FALSE(run.running());
   EXPECT_EQ(fake.stopped, 2);
@@ -130,7 +131,7 @@ TEST(DifficultyRunTest, EndingDuringARunStopsIt) {
     DifficultyRun run(fake.Function());
     run.setDelay(0);
     run.estimate(Level(kHeldDelay));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.started == 1; }, kLongMs));
+    ASSERT_TRUE(gv::testing::WaitFor([&] { return fake.started == 1; }, kLongMs));
   }
   EXPECT_EQ(fake.stopped, 1);
 }

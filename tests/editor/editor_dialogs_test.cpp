@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 namespace {
@@ -70,7 +71,7 @@ TEST(StandardEditorDialogs, FileDialogShowsSchemeFilesWhateverTheirLetterCase) {
       d->reject();
       return;
     }
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
+    EXPECT_TRUE(gv::testing::WaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 2; }));
     for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r) {
       shown << view->model()->index(r, 0, view->rootIndex()).data().toString();
     }

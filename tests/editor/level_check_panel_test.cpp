@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/level_check_panel.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -32,7 +33,7 @@ void ClickRow(QListWidget* list, int row) {
 TEST(LevelCheckPanelTest, ListsProblemsFirstAndMarksTheCellsOfTheClickedOne) {
   LevelCheckPanel panel(nullptr);
   panel.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+  ASSERT_TRUE(gv::testing::WaitForExposed(&panel));
   EXPECT_FALSE(panel.isModal());
   auto* list = panel.findChild<QListWidget*>("lstProblems");
   ASSERT_NE(list, nullptr);

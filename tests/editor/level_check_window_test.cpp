@@ -15,6 +15,7 @@
 #include "editor/level_check_panel.h"
 #include "shared/levelfile/level_file.h"
 #include "tests/editor/mapsmith_test_support.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 namespace {
@@ -40,7 +41,7 @@ public:
     LevelCheckPanel* panel = window->checkPanel();
     EXPECT_NE(panel, nullptr);
     if (panel) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(panel));
+      EXPECT_TRUE(gv::testing::WaitForExposed(panel));
     }
     return panel;
   }
@@ -291,7 +292,7 @@ TEST_F(LevelCheckWindow, TheDifficultyLineFollowsTheSurface) {
   LevelCheckPanel* panel = OpenCheck();
   ASSERT_NE(panel, nullptr);
   auto* line = panel->findChild<QLabel*>("lblDifficulty");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith("Difficulty (the automated player"); }, 60000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return line->text().startsWith("Difficulty (the automated player"); }, 60000));
   EXPECT_EQ(line->text().toStdString(), DifficultyText({2, 0.4, 3.0}));
 
   // A painted pellet: a new estimate of the new level.
@@ -300,7 +301,7 @@ TEST_F(LevelCheckWindow, TheDifficultyLineFollowsTheSurface) {
   Press(CellPixel(1, 1));
   Release(CellPixel(1, 1));
   EXPECT_EQ(line->text().toStdString(), "Difficulty: the automated player is trying the level\u2026") << "busy at once";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return line->text().toStdString() == DifficultyText({2, 0.5, 3.0}); }, 60000));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return line->text().toStdString() == DifficultyText({2, 0.5, 3.0}); }, 60000));
 
   // A level with problems is not tried.
   LevelRecord walledIn = GoodLevel();

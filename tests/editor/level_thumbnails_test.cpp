@@ -12,6 +12,7 @@
 #include "editor/level_list_view.h"
 #include "editor/level_thumbnails.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 namespace {
@@ -128,7 +129,7 @@ TEST(LevelListView, DrawsItsPicturesAgainForAScreenOfAnotherDensity) {
     ASSERT_NE(delegate, nullptr);
     emit delegate->pictureRatioChanged(ratio);
     emit delegate->pictureRatioChanged(ratio);  // every node painted says so; one redraw follows
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(view.picture(1).devicePixelRatio(), ratio); }));
+    ASSERT_TRUE(gv::testing::WaitFor([&] { return qFuzzyCompare(view.picture(1).devicePixelRatio(), ratio); }));
     EXPECT_EQ(view.picture(2), thumbnails.Draw(levels[1], LevelThumbnails::CellPixels(ratio), ratio));
     EXPECT_DOUBLE_EQ(view.picture(2).devicePixelRatio(), ratio);
   }

@@ -14,6 +14,7 @@
 #include "editor/level_surface.h"
 #include "editor/mapsmith_window.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 
@@ -34,9 +35,9 @@ public:
     const std::size_t told = dialogs.warnings.size() + dialogs.notices.size();
     const auto error = window->Start();
     ASSERT_FALSE(error.has_value()) << error->toStdString();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(gv::testing::WaitForExposed(window.get()));
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(gv::testing::WaitForActive(window.get()));
     if (openLater) {
       ASSERT_EQ(dialogs.warnings.size() + dialogs.notices.size(), told) << "the decoy level.dat is a sound file";
       dialogs.chosenFiles.push_front(file);
@@ -88,12 +89,12 @@ public:
     QAction* target = action(item);
     if (target == action("insAbove") || target == action("insBelow")) {
       ClickMenuItem(levelMenu(), menu("lvlInsert")->menuAction());
-      ASSERT_TRUE(QTest::qWaitFor([&] { return menu("lvlInsert")->isVisible(); })) << "the Insert submenu did not open";
+      ASSERT_TRUE(gv::testing::WaitFor([&] { return menu("lvlInsert")->isVisible(); })) << "the Insert submenu did not open";
       ClickMenuItem(menu("lvlInsert"), target);
     } else {
       ClickMenuItem(levelMenu(), target);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !levelMenu()->isVisible(); }));
+    ASSERT_TRUE(gv::testing::WaitFor([&] { return !levelMenu()->isVisible(); }));
   }
 
   // Mouse events go to the window at the surface's pixel, as the window system delivers them; the

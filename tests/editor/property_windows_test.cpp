@@ -12,6 +12,7 @@
 #include "editor/item_prop.h"
 #include "tests/editor/mapsmith_test_support.h"
 #include "tests/support/key_presses.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 namespace {
@@ -23,7 +24,7 @@ QWidget* OpenWindow(MapsmithTest& t, const char* menuItem, const char* windowNam
   auto* w = t.window->findChild<QWidget*>(windowName);
   EXPECT_NE(w, nullptr) << windowName;
   if (w) {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_TRUE(gv::testing::WaitForExposed(w));
   }
   return w;
 }
@@ -225,12 +226,12 @@ TEST_F(PropertyWindows, AccessKeysActInThePropertyWindowWhileItIsActive) {
     SCOPED_TRACE(::testing::Message() << c.name << " Alt+" << char(c.key));
     QWidget* w = OpenWindow(*this, c.item, c.name);
     w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(gv::testing::WaitForActive(w));
     PressAlt(w, c.key);
     EXPECT_EQ(OpenedMenu(), "") << "a menu of the main window opened";
     EXPECT_EQ(FocusName(), c.focus);
     if (c.option != nullptr) {
-      ASSERT_TRUE(QTest::qWaitFor([&] { return w->findChild<QRadioButton*>(c.option)->isChecked(); }));
+      ASSERT_TRUE(gv::testing::WaitFor([&] { return w->findChild<QRadioButton*>(c.option)->isChecked(); }));
     }
   }
   EXPECT_EQ(window->state().WorkLevel.gobbler.startDirX, 1) << "Right was the last direction chosen";
@@ -343,7 +344,7 @@ TEST_F(PropertyWindows, LevelNameIsCutPaddedAndShownWithoutBlanks) {
 
   // Closing destroys the window; the next opening fills it afresh.
   w->close();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<QWidget*>("LevelProp") == nullptr; }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return window->findChild<QWidget*>("LevelProp") == nullptr; }));
   window->state().WorkLevel.name = MakeTextField("Again");
   w = OpenWindow(*this, "mnuLevelProp", "LevelProp");
   EXPECT_EQ(Box(w, "txtLevelName")->text(), "Again");
@@ -381,7 +382,7 @@ TEST_F(PropertyWindows, ChangedStartCellShowsOnTheSurfaceAtOnce) {
   QWidget* gob = OpenWindow(*this, "mnuGobProp", "GobProp");
   Type(Box(gob, "txtGobPosX"), "10");
   Type(Box(gob, "txtGobPosY"), "4");
-  ASSERT_TRUE(QTest::qWaitFor([&] {
+  ASSERT_TRUE(gv::testing::WaitFor([&] {
     return PixelIs(surface()->grab().toImage(), 22 * 10 + 11, 22 * 4 + 11, GobblerColour(4));
   }));
 }
@@ -402,7 +403,7 @@ TEST_F(PropertyWindows, ToolWindowsOpenBesideTheMainWindowAndOnTheScreen) {
     action(item)->trigger();
     auto* tool = window->findChild<QWidget*>(name);
     ASSERT_NE(tool, nullptr) << name;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(tool)) << name;
+    ASSERT_TRUE(gv::testing::WaitForExposed(tool)) << name;
     const QRect frame = tool->frameGeometry();
     EXPECT_TRUE(screen.contains(frame) || frame.size().width() > screen.width() || frame.size().height() > screen.height())
         << name << " lies off the screen";
@@ -436,7 +437,7 @@ TEST_F(PropertyWindows, AMessageOpensCentredOnTheMainWindow) {
   StandardEditorDialogs().inform(window.get(), "Title", "A notice that does not wait for an answer.");
   auto* box = window->findChild<QWidget*>("informBox");
   ASSERT_NE(box, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+  ASSERT_TRUE(gv::testing::WaitForExposed(box));
   EXPECT_LE((box->frameGeometry().center() - window->frameGeometry().center()).manhattanLength(), 2);
   box->close();
 }

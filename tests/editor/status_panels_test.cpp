@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/status_panels.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -29,7 +30,7 @@ protected:
     window.setCentralWidget(new QWidget);
     window.resize(300, 100);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(gv::testing::WaitForExposed(&window));
   }
   // Both labels as the status bar shows them.
   void ExpectSame(const char* state) {
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(Panels, EveryTextLooksAsAPlainLabelShowsIt) {
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(gv::testing::WaitForActive(&window));
   for (const char* text : {"18, 18", "5,12", "-1,4", "-99,-99", "22,7", "-1000000,-1000000", "5,12"}) {
     Show(text);
     ExpectSame("active");
@@ -82,11 +83,11 @@ TEST_F(Panels, AnInactiveWindowsColoursAreKept) {
   QMainWindow other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(gv::testing::WaitForActive(&other));
   Show("7,7");
   ExpectSame("inactive");
   window.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  ASSERT_TRUE(gv::testing::WaitForActive(&window));
   Show("7,7");
   ExpectSame("active again");
 }

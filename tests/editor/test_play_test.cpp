@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "tests/support/level_fixtures.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -126,7 +127,7 @@ TEST(TestPlayFolders, AGameStartedFromAFolderKeepsItUntilTheGameEnds) {
     TestPlay play(Q(game));
     ASSERT_FALSE(play.Play(BlankLevel()).has_value());
     folder = play.folder();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(pidFile); }, 10000));
+    ASSERT_TRUE(gv::testing::WaitFor([&] { return fs::exists(pidFile); }));
   }
   std::ifstream in(pidFile);
   pid_t pid = 0;
@@ -137,7 +138,7 @@ TEST(TestPlayFolders, AGameStartedFromAFolderKeepsItUntilTheGameEnds) {
   EXPECT_TRUE(QDir(folder).exists());
 
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return ::kill(pid, 0) != 0; }, 10000)) << "the game ended";
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return ::kill(pid, 0) != 0; })) << "the game ended";
   EXPECT_EQ(RemoveOrphanedTestPlayFolders(Q(temp.path())), 1);
   EXPECT_FALSE(QDir(folder).exists());
 }

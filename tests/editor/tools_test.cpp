@@ -10,6 +10,7 @@
 #include "editor/display/editor_drawing.h"
 #include "shared/pictures/picture_library.h"
 #include "tests/editor/mapsmith_test_support.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 namespace {
@@ -199,12 +200,12 @@ TEST_F(Tools, SpreadsFillTheWholeBoardAndNothingElse) {
 TEST_F(Tools, SpreadsThroughTheAidMenuWithAccessKeys) {
   Open();
   QTest::keyClick(window.get(), Qt::Key_A, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu("aid")->isVisible(); }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return menu("aid")->isVisible(); }));
   QTest::keyClick(menu("aid"), Qt::Key_S);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return menu("spread")->isVisible(); }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return menu("spread")->isVisible(); }));
   QTest::keyClick(menu("spread"), Qt::Key_W);  // "&Wall 1" and "&Wall 2" share W: the first is highlighted
   QTest::keyClick(menu("spread"), Qt::Key_Return);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !menu("aid")->isVisible(); }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return !menu("aid")->isVisible(); }));
   for (std::uint8_t b : window->state().WorkLevel.board) ASSERT_EQ(b, 3);
 }
 

@@ -10,6 +10,7 @@
 #include "editor/display/scheme_window.h"
 #include "editor/property_values.h"
 #include "tests/editor/mapsmith_test_support.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 namespace {
@@ -36,7 +37,7 @@ public:
     QWidget* w = window->findChild<QWidget*>(name);
     EXPECT_NE(w, nullptr) << name;
     if (w) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+      EXPECT_TRUE(gv::testing::WaitForExposed(w));
     }
     return w;
   }
@@ -214,7 +215,7 @@ TEST_F(UndoWindow, CtrlZInAPropertyBoxUndoesTheLevelNotTheTyping) {
   QWidget* gob = OpenWindow("mnuGobProp", "GobProp");
   ASSERT_NE(gob, nullptr);
   gob->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(gob));
+  ASSERT_TRUE(gv::testing::WaitForActive(gob));
   QLineEdit* delay = Box("GobProp", "txtGobDelay");
   delay->setFocus();
   delay->selectAll();
@@ -248,9 +249,9 @@ TEST_F(UndoWindow, TheMainWindowsKeysUndoAndRedo) {
 TEST_F(UndoWindow, UndoShowsOnTheSurfaceAtOnce) {
   Open();
   action("spreadwall1")->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return PixelIs(surface()->grab().toImage(), 11, 11, Wall1Colour(0)); }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return PixelIs(surface()->grab().toImage(), 11, 11, Wall1Colour(0)); }));
   action("editUndo")->trigger();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return PixelIs(surface()->grab().toImage(), 11, 11, BackgroundColour(0)); }));
+  EXPECT_TRUE(gv::testing::WaitFor([&] { return PixelIs(surface()->grab().toImage(), 11, 11, BackgroundColour(0)); }));
 }
 
 TEST_F(UndoWindow, TheStatusBarShowsWhereTheSurfaceCameFromAndUnsavedChanges) {

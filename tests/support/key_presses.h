@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include "tests/support/patience.h"
 
 namespace gv::testing {
 
@@ -32,7 +33,7 @@ inline std::string OpenedMenu() {
 /// ("" for a key that opened none), or nothing when the window could not be made active.
 inline std::vector<std::string> MenusOpenedBy(QWidget* window, std::initializer_list<Qt::Key> keys) {
   window->activateWindow();
-  if (!QTest::qWaitForWindowActive(window)) return {};
+  if (!gv::testing::WaitForActive(window)) return {};
   std::vector<std::string> menus;
   for (Qt::Key key : keys) {
     PressAlt(window, key);

@@ -7,6 +7,7 @@
 #include "editor/display/scheme_window.h"
 #include "tests/editor/mapsmith_test_support.h"
 #include "tests/support/key_presses.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 namespace {
@@ -18,7 +19,7 @@ protected:
     auto* w = window->findChild<frmMapsmithSchemes*>("frmMapsmithSchemes");
     EXPECT_NE(w, nullptr);
     if (w) {
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+      EXPECT_TRUE(gv::testing::WaitForExposed(w));
     }
     QCoreApplication::processEvents();
     return w;
@@ -70,7 +71,7 @@ TEST_F(SchemeWindow, LayoutAndPreviewsOfTheCurrentSchemes) {
   // Opening it again only raises it.
   EXPECT_EQ(OpenSchemes(), w);
   w->findChild<QPushButton*>("btnOK")->click();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->findChild<frmMapsmithSchemes*>() == nullptr; }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return window->findChild<frmMapsmithSchemes*>() == nullptr; }));
 }
 
 TEST_F(SchemeWindow, AltOIsOkInTheWindowWhileItIsActive) {
@@ -78,12 +79,12 @@ TEST_F(SchemeWindow, AltOIsOkInTheWindowWhileItIsActive) {
   frmMapsmithSchemes* w = OpenSchemes();
   ASSERT_NE(w, nullptr);
   w->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  ASSERT_TRUE(gv::testing::WaitForActive(w));
   const QPointer<frmMapsmithSchemes> open(w);
   gv::testing::PressAlt(w, Qt::Key_F);
   EXPECT_EQ(gv::testing::OpenedMenu(), "") << "Alt+F opened the File menu";
   gv::testing::PressAlt(w, Qt::Key_O);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return open.isNull() || !open->isVisible(); })) << "Alt+O did not close the window";
+  EXPECT_TRUE(gv::testing::WaitFor([&] { return open.isNull() || !open->isVisible(); })) << "Alt+O did not close the window";
 }
 
 TEST_F(SchemeWindow, PickingTable) {
@@ -200,7 +201,7 @@ TEST_F(SchemeWindow, MissingBackgroundWhenOpeningShowsAnEmptyPreviewAndSaysSo) {
   std::filesystem::remove(folder->imageFolder() / "schemes" / "9_Back.bmp");
   frmMapsmithSchemes* w = OpenSchemes();
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.warnings.empty(); }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return !dialogs.warnings.empty(); }));
   EXPECT_TRUE(dialogs.warnings[0].text.contains("9_back.bmp", Qt::CaseInsensitive));
   EXPECT_TRUE(Preview(w, "schBack")->picture().isNull());
   EXPECT_TRUE(window->isVisible()) << "the editor goes on";

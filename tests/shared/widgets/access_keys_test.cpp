@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "tests/support/key_presses.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -64,7 +65,7 @@ protected:
     owner.show();
     tool->show();
     tool->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(tool));
+    EXPECT_TRUE(gv::testing::WaitForActive(tool));
     name->setFocus();
   }
 
@@ -97,7 +98,7 @@ TEST_F(AccessKeysTest, KeysActInTheActiveToolWindowInTurn) {
 
   PressAlt(tool, Qt::Key_A);
   EXPECT_EQ(OpenedMenu(), "");
-  EXPECT_TRUE(QTest::qWaitFor([this] { return applied == 1; })) << "the button is clicked";
+  EXPECT_TRUE(gv::testing::WaitFor([this] { return applied == 1; })) << "the button is clicked";
 }
 
 TEST_F(AccessKeysTest, TheOwnersMenuKeysActWhileTheOwnerIsActive) {

@@ -16,6 +16,7 @@
 #include "game/qt/dialogs/game_config_dialog.h"
 #include "tests/support/key_presses.h"
 #include "tests/game/qt/support/window_fixture.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -225,7 +226,7 @@ TEST_F(WindowFixture, AboutPausesAndClosesOnAClickAnywhereInsideIt) {
 TEST_F(WindowFixture, DialogsAndToolWindowsOpenCentredOnTheGame) {
   Start();
   const auto centredOnTheGame = [this](QWidget& opened, const char* what) {
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&opened)) << what;
+    ASSERT_TRUE(gv::testing::WaitForExposed(&opened)) << what;
     const QPoint offset = opened.frameGeometry().center() - window->frameGeometry().center();
     EXPECT_LE(std::abs(offset.x()), 2) << what << " across";
     EXPECT_LE(std::abs(offset.y()), 2) << what << " down";
@@ -269,7 +270,7 @@ TEST_F(WindowFixture, NameEntryStoresTheTextOnEnterOrOnTheCloseBox) {
   auto* form = window->findChild<HScoreAsk*>();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Congratulations!"));
-  ASSERT_TRUE(QTest::qWaitFor([form] { return QApplication::activeWindow() == form; }));
+  ASSERT_TRUE(gv::testing::WaitFor([form] { return QApplication::activeWindow() == form; }));
   auto* name = form->findChild<QLineEdit*>(QStringLiteral("txtName"));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(QApplication::focusWidget(), name)
@@ -320,7 +321,7 @@ TEST_F(ConfigFixture, AccessKeysActInTheConfigurationWhileItIsActive) {
   } cases[] = {{Qt::Key_L, "sLife"}, {Qt::Key_P, "sPoint"}, {Qt::Key_E, "sLevel"}, {Qt::Key_G, "sAggressive"},
                {Qt::Key_S, "sSpeed"}, {Qt::Key_H, "sSpeed"} /* no key of the dialog: nothing happens */};
   frmGameConfig* dialog = OpenConfig();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_TRUE(gv::testing::WaitForActive(dialog));
   for (const auto& c : cases) {
     PressAlt(dialog, c.key);
     EXPECT_EQ(OpenedMenu(), "") << "Alt+" << char(c.key) << " opened a menu of the main window";
@@ -334,16 +335,16 @@ TEST_F(ConfigFixture, AccessKeysActInTheConfigurationWhileItIsActive) {
   EXPECT_EQ(Box("txtLife"), QStringLiteral("0"));
   PressAlt(dialog, Qt::Key_O);
   EXPECT_EQ(OpenedMenu(), "") << "Alt+O opened the Option menu";
-  ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
+  ASSERT_TRUE(gv::testing::WaitFor([dialog] { return !dialog->isVisible(); }));
   EXPECT_EQ(world.settings.lives, 0);
 
   // Alt+C is Cancel.
   OpenConfig();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_TRUE(gv::testing::WaitForActive(dialog));
   PressAlt(dialog, Qt::Key_L);
   QTest::keyClick(dialog->windowHandle(), Qt::Key_End);
   PressAlt(dialog, Qt::Key_C);
-  ASSERT_TRUE(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }));
+  ASSERT_TRUE(gv::testing::WaitFor([dialog] { return !dialog->isVisible(); }));
   EXPECT_EQ(world.settings.lives, 0);
 }
 
@@ -352,7 +353,7 @@ TEST_F(WindowFixture, TheMainWindowsMenuKeysActWhileItIsActive) {
   // Also after a dialog with keys of the same letters has been open.
   Action("Game_Configuration")->trigger();
   auto* dialog = window->findChild<frmGameConfig*>();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+  ASSERT_TRUE(gv::testing::WaitForActive(dialog));
   EXPECT_EQ(gv::testing::MenusOpenedBy(window.get(), {Qt::Key_G, Qt::Key_O, Qt::Key_H}),
             (std::vector<std::string>{"GameMenu", "Option", "Help"}));
 }
@@ -361,7 +362,7 @@ TEST_F(WindowFixture, TheNameEntryLeavesAltAndALetterAlone) {
   Start();
   host->OpenNameEntry();
   auto* form = window->findChild<HScoreAsk*>();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  ASSERT_TRUE(gv::testing::WaitForActive(form));
   auto* name = form->findChild<QLineEdit*>(QStringLiteral("txtName"));
   QTest::keyClicks(name, QStringLiteral("Ann"));
   for (Qt::Key key : {Qt::Key_G, Qt::Key_O, Qt::Key_H}) {
@@ -391,7 +392,7 @@ TEST_F(WindowFixture, HelpShowsTheGamesPagesWithBackForwardHomeAndFind) {
   help->findChild<QAction*>(QStringLiteral("HelpHome"))->trigger();
   EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("index.html")));
 
-  ASSERT_TRUE(QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }));
+  ASSERT_TRUE(gv::testing::WaitFor([help] { return QApplication::activeWindow() == help; }));
   QTest::keyClick(help->browser(), Qt::Key_F, Qt::ControlModifier);
   auto* findBar = help->findChild<QToolBar*>(QStringLiteral("HelpFindBar"));
   ASSERT_TRUE(findBar->isVisible());
@@ -404,7 +405,7 @@ TEST_F(WindowFixture, HelpShowsTheGamesPagesWithBackForwardHomeAndFind) {
 
   // The keys the help pages name: Alt+Left and Alt+Right.
   Action("HelponHelp")->trigger();
-  ASSERT_TRUE(QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }));
+  ASSERT_TRUE(gv::testing::WaitFor([help] { return QApplication::activeWindow() == help; }));
   QTest::keyClick(help->browser(), Qt::Key_Left, Qt::AltModifier);
   EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("index.html")));
   QTest::keyClick(help->browser(), Qt::Key_Right, Qt::AltModifier);

@@ -23,6 +23,7 @@
 #include "game/qt/window/arena.h"
 #include "tests/game/qt/support/test_pictures.h"
 #include "tests/game/sound/recording_sound_output.h"
+#include "tests/support/patience.h"
 
 namespace gv::test {
 
@@ -52,7 +53,7 @@ inline void WriteText(const std::filesystem::path& file, const std::string& text
 /// Pumps events until `done` holds or about `ms` milliseconds have passed. The default limit is for
 /// a paint or a window that never comes, not for a slow machine: a wait that ends returns at once.
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 30000) {
-  return QTest::qWaitFor(done, ms);
+  return gv::testing::WaitFor(done, ms);
 }
 
 /// Runs `answer` on the next modal dialog that opens (a Yes/No question), from inside its exec().
@@ -94,8 +95,8 @@ struct WindowFixture : ::testing::Test {
     host->StartDrawing();
     host->SetViewSize(0);
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(gv::testing::WaitForExposed(window.get()));
+    ASSERT_TRUE(gv::testing::WaitForActive(window.get()));
     host->Yield();
   }
 

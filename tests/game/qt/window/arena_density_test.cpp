@@ -22,6 +22,7 @@
 #include "game/qt/drawing/screen_scaler.h"
 #include "game/world/display/pause_path.h"
 #include "tests/game/qt/support/window_fixture.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -112,7 +113,7 @@ struct DensityFixture : WindowFixture {
       ASSERT_EQ(window->viewMode(), view) << "the screen is too small for view " << view;
     } else {
       window->SetFullScreen(true);
-      ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->screen()->geometry().size(); }));
+      ASSERT_TRUE(gv::testing::WaitFor([&] { return window->size() == window->screen()->geometry().size(); }));
     }
     Settle();
   }
@@ -237,7 +238,7 @@ TEST(ArenaGeometryAgainstQt, TheDevicePixelsOfAPaintAreThoseBetweenTheRoundedEdg
   auto* probe = new ClipProbe(&top);
   probe->setAttribute(Qt::WA_OpaquePaintEvent);
   top.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+  ASSERT_TRUE(gv::testing::WaitForExposed(&top));
   for (const QPoint at : {QPoint(0, 0), QPoint(0, 19), QPoint(3, 23), QPoint(7, 41), QPoint(1, 1)}) {
     for (const QSize size : {QSize(418, 418), QSize(627, 627), QSize(419, 300)}) {
       probe->setGeometry(QRect(at, size));

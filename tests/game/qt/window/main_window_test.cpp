@@ -18,6 +18,7 @@
 #include "game/sound/game_sounds.h"
 #include "tests/game/qt/support/window_fixture.h"
 #include "tools/soundgen/wav_file.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -319,7 +320,7 @@ TEST_F(WindowFixture, FullScreenCentresTheMagnifiedArenaAndLeavesToTheViewBefore
   ASSERT_TRUE(window->IsFullScreen());
   EXPECT_TRUE(Action("fullScreen")->isChecked());
   EXPECT_TRUE(window->isFullScreen());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->screen()->geometry().size(); }));
+  ASSERT_TRUE(gv::testing::WaitFor([&] { return window->size() == window->screen()->geometry().size(); }));
   QCoreApplication::processEvents();
 
   // The arena takes the whole space and shows the picture at the largest whole multiple that fits,
@@ -347,7 +348,7 @@ TEST_F(WindowFixture, FullScreenCentresTheMagnifiedArenaAndLeavesToTheViewBefore
 
   // Escape, F11 and the menu item each bring back the window at the view chosen before.
   // The window system reports each change a moment later; a player never toggles faster than that.
-  const auto settled = [&](bool full) { EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen() == full; })); };
+  const auto settled = [&](bool full) { EXPECT_TRUE(gv::testing::WaitFor([&] { return window->isFullScreen() == full; })); };
   const auto expectWindowAt = [&](int edge, const char* how) {
     settled(false);
     QCoreApplication::processEvents();
@@ -446,7 +447,7 @@ TEST_F(WindowFixture, TheViewMenuMarksTheSizeInUse) {
   for (const auto& step : steps) {
     step.choose();
     // The mark may follow the window's state change; waited for, with a limit for a hang.
-    QTest::qWaitFor([&] { return Action(step.marked)->isChecked(); }, 10000);
+    gv::testing::WaitFor([&] { return Action(step.marked)->isChecked(); });
     QTest::qWait(20);  // and a second item marked by a later event would show by now
     expectMarked(step.marked, step.how);
   }

@@ -10,6 +10,7 @@
 
 #include "game/qt/dialogs/window_place.h"
 #include "tests/game/qt/support/window_fixture.h"
+#include "tests/support/patience.h"
 
 namespace gv {
 namespace {
@@ -27,7 +28,7 @@ struct SmallScreen : WindowFixture {
   // Lets queued events through before a check that nothing changed.
   void Settle() { QTest::qWait(30); }
   // Waits for `done`, which a step brings about; the limit is for a hang.
-  static bool Until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 10000); }
+  static bool Until(const std::function<bool()>& done) { return gv::testing::WaitFor(done); }
 };
 
 TEST_F(SmallScreen, AViewTooLargeForTheScreenIsNotOfferedAndItsKeyDoesNothing) {
@@ -88,10 +89,10 @@ TEST_F(SmallScreen, LeavingFullScreenGivesTheWindowBackItsPlaceAndSize) {
   const QRect framedBefore = Framed();
   const auto leave = [&](const std::function<void()>& how, const char* what) {
     QTest::keyClick(window->arena(), Qt::Key_F11);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen(); })) << what;
+    ASSERT_TRUE(gv::testing::WaitFor([&] { return window->isFullScreen(); })) << what;
     Settle();
     how();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isFullScreen(); })) << what;
+    ASSERT_TRUE(gv::testing::WaitFor([&] { return !window->isFullScreen(); })) << what;
     Until([&] { return window->geometry() == before && Framed() == framedBefore; });
     EXPECT_EQ(window->geometry(), before) << what;
     EXPECT_EQ(Framed(), framedBefore) << what;

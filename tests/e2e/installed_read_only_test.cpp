@@ -33,7 +33,12 @@ using gv::testing::ReadBytes;
 
 bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
 bool Have(const char* tool) { return Shell(std::string("command -v ") + tool + " >/dev/null 2>&1"); }
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+// A path as one word of a shell command, whatever it holds (a quote within is closed, escaped, reopened).
+std::string Quoted(const fs::path& path) {
+  std::string word = "'";
+  for (const char c : path.string()) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNogroup = 65534;
@@ -221,7 +226,7 @@ protected:
   void PlayAndEdit(const std::vector<std::uint8_t>& delivered) {
     // --help names the user's folder before anything was made there.
     const std::string help = (scratch / "help.txt").string();
-    ASSERT_TRUE(Shell(AsUser(Quoted(Command("mapsmith")) + " --help > '" + help + "' 2>&1")));
+    ASSERT_TRUE(Shell(AsUser(Quoted(Command("mapsmith")) + " --help > " + Quoted(help) + " 2>&1")));
     {
       std::ifstream in(help);
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -314,7 +319,7 @@ TEST_F(InstalledReadOnly, AnUnusableDataFolderIsExplainedAndChangesNothing) {
   // --help says the same as the programs then do.
   for (const char* command : {"gobbler-vortex", "mapsmith"}) {
     const std::string help = (scratch / "help.txt").string();
-    ASSERT_TRUE(Shell(AsUser(Quoted(Command(command)) + " --help > '" + help + "' 2>&1")));
+    ASSERT_TRUE(Shell(AsUser(Quoted(Command(command)) + " --help > " + Quoted(help) + " 2>&1")));
     std::ifstream in(help);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("cannot be saved"), std::string::npos) << command << ": " << text;

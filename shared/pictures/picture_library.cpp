@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <system_error>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "shared/pictures/bitmap_check.h"
@@ -110,42 +112,56 @@ std::optional<fs::path> ResolvePictureName(const fs::path& folder, std::string_v
   return at;
 }
 
-PictureResult LoadPicture(const fs::path& imageFolder, std::string_view relativeName, QSize size, bool keyed) {
-  PictureResult result;
+namespace {
+
+// A picture file's place and bytes, for a picture asked for at `size`; nothing, with the error in
+// `result`, where the size cannot be made or the file is outside the folder, missing or unreadable.
+std::optional<std::pair<fs::path, QByteArray>> PictureFileBytes(const fs::path& imageFolder, std::string_view relativeName,
+                                                                QSize size, PictureResult& result) {
   if (!size.isValid() || size.isEmpty() || size.width() > kMaxBitmapSide || size.height() > kMaxBitmapSide) {
     result.error = "picture " + Quoted(relativeName) + " was asked for at a size that cannot be made";
-    return result;
+    return std::nullopt;
   }
   if (!SplitRelativeName(relativeName)) {
     result.error = "picture name " + Quoted(relativeName) + " does not name a file inside " +
                    Quoted(imageFolder.string());
-    return result;
+    return std::nullopt;
   }
   const auto path = ResolvePictureName(imageFolder, relativeName);
   if (!path) {
     result.error = "picture " + Quoted(relativeName) + " is missing from " + Quoted(imageFolder.string());
-    return result;
+    return std::nullopt;
   }
   const auto bytes = ReadWholeFile(*path);
   if (!bytes) {
     result.error = "picture " + Quoted(path->string()) + " cannot be read";
-    return result;
+    return std::nullopt;
   }
-  const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes->constData());
-  if (std::string fault = CheckBitmapBytes({raw, static_cast<std::size_t>(bytes->size())}); !fault.empty()) {
-    result.error = "picture " + Quoted(path->string()) + " is damaged: " + fault;
+  return std::pair{*path, *bytes};
+}
+
+}  // namespace
+
+PictureResult LoadPicture(const fs::path& imageFolder, std::string_view relativeName, QSize size, bool keyed) {
+  PictureResult result;
+  const auto file = PictureFileBytes(imageFolder, relativeName, size, result);
+  if (!file) return result;
+  const auto& [path, bytes] = *file;
+  const auto* raw = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+  if (std::string fault = CheckBitmapBytes({raw, static_cast<std::size_t>(bytes.size())}); !fault.empty()) {
+    result.error = "picture " + Quoted(path.string()) + " is damaged: " + fault;
     return result;
   }
 
   QBuffer buffer;
-  buffer.setData(*bytes);
+  buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "bmp");
   reader.setDecideFormatFromContent(false);
   const QImage decoded = reader.read();
   if (decoded.isNull()) {
     result.error =
-        "picture " + Quoted(path->string()) + " is damaged: " + reader.errorString().toStdString();
+        "picture " + Quoted(path.string()) + " is damaged: " + reader.errorString().toStdString();
     return result;
   }
 
@@ -178,32 +194,16 @@ QImage ApplyWhiteKey(const QImage& image) {
 
 PictureResult LoadKeyedIcon(const fs::path& imageFolder, std::string_view relativeName, QSize size) {
   PictureResult result;
-  if (!size.isValid() || size.isEmpty() || size.width() > kMaxBitmapSide || size.height() > kMaxBitmapSide) {
-    result.error = "picture " + Quoted(relativeName) + " was asked for at a size that cannot be made";
-    return result;
-  }
-  if (!SplitRelativeName(relativeName)) {
-    result.error = "picture name " + Quoted(relativeName) + " does not name a file inside " +
-                   Quoted(imageFolder.string());
-    return result;
-  }
-  const auto path = ResolvePictureName(imageFolder, relativeName);
-  if (!path) {
-    result.error = "picture " + Quoted(relativeName) + " is missing from " + Quoted(imageFolder.string());
-    return result;
-  }
-  const auto bytes = ReadWholeFile(*path);
-  if (!bytes) {
-    result.error = "picture " + Quoted(path->string()) + " cannot be read";
-    return result;
-  }
+  const auto file = PictureFileBytes(imageFolder, relativeName, size, result);
+  if (!file) return result;
+  const auto& [path, bytes] = *file;
   QBuffer buffer;
-  buffer.setData(*bytes);
+  buffer.setData(bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
   QImage image = reader.read();
   if (image.isNull()) {
-    result.error = "picture " + Quoted(path->string()) + " cannot be read: " + reader.errorString().toStdString();
+    result.error = "picture " + Quoted(path.string()) + " cannot be read: " + reader.errorString().toStdString();
     return result;
   }
   // Smooth: an icon's own soft edges are alpha, which the key leaves alone.

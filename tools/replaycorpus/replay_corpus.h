@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/world/flow/host.h"
+#include "game/world/flow/quiet_host.h"
 #include "game/world/replay/replay.h"
 
 namespace gv::corpus {
@@ -84,30 +85,12 @@ std::vector<RecordedGame> RecordCorpus(const std::filesystem::path& levelFile, c
                                        std::string& problem);
 
 /// A host that shows nothing and never waits, and watches what the game shows.
-class CoverageHost final : public Host {
+class CoverageHost final : public QuietHost {
 public:
   explicit CoverageHost(const World& world) : m_world(world) {}
   const Coverage& coverage() const { return m_watch.coverage(); }
 
   void PlaySounds(const SoundCues& cues) override { m_watch.Observe(m_world, cues); }
-  void Yield() override {}
-  void WaitForEvents() override {}
-  void EndOfTick() override {}
-  void StartDrawing() override {}
-  void SetViewSize(int) override {}
-  bool IsPaused() override { return false; }
-  void SetPaused(bool) override {}
-  void SetMenuState(MenuState) override {}
-  void ShowStatus(const std::string&, const std::string&) override {}
-  Problem LoadSchemes(const SchemeSet&) override { return {}; }
-  void PresentTitle() override {}
-  void PresentFrame(const Grid&) override {}
-  void WaitPauseStep() override {}
-  void PresentPause(int, int) override {}
-  void PresentHallOfFame(const HighScoreTable&) override {}
-  void OpenNameEntry() override {}
-  void ReportLevelNotLoaded(const Problem&) override {}
-  void ReportHighScoresProblem(const Problem&) override {}
 
 private:
   const World& m_world;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A host that shows nothing, is never paused and never waits: ticks run on it without a window
-// (the look-ahead of the pacing, the automated player, benchmarks).
+// (the look-ahead of the pacing, the automated player, benchmarks); a host that only watches one
+// thing derives from it.
 
 #include <string>
 
@@ -9,7 +10,7 @@
 
 namespace gv {
 
-class QuietHost final : public Host {
+class QuietHost : public Host {
 public:
   void Yield() override {}
   void WaitForEvents() override {}

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Plays the levels of a level file with the automated player and prints how hard each one is.
-// Usage: autoplay LEVELFILE [--profile NAME] [--levels A-B] [--seeds N] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]
+// Usage: autoplay LEVELFILE [--profile NAME] [--levels A-B] [--seeds N] [--first-seed K] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]
 
 #include <chrono>
 #include <cstdio>

@@ -59,7 +59,7 @@ std::string Wrapped(const std::string& text, std::size_t indent, std::size_t wid
 
 std::string UsageText() {
   std::string text =
-      "usage: autoplay LEVELFILE [--profile NAME] [--levels A-B] [--seeds N] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]\n"
+      "usage: autoplay LEVELFILE [--profile NAME] [--levels A-B] [--seeds N] [--first-seed K] [--lives N] [--speed S] [--aggressiveness G] [--jobs N]\n"
       "Plays every level of LEVELFILE (a level.dat) N times with each automated player and prints,\n"
       "per player and level, the share cleared in one life and with all lives, the mean lives lost,\n"
       "the mean pellets eaten and seconds survived in the first life, and the earliest possible ghost\n"
@@ -69,6 +69,7 @@ std::string UsageText() {
   return text +
          "  --levels A-B        only levels A to B (or one level: --levels A); default all\n"
          "  --seeds N           games per level, seeds 1 to N (1..100000, default 50)\n"
+         "  --first-seed K      seeds K to K+N-1 instead, another set of games (1..1000000)\n"
          "  --lives N           lives at the start of a game (0..10, default 5)\n"
          "  --speed S           the speed setting, added to every delay (-20..20, default 0)\n"
          "  --aggressiveness G  the ghosts' aggressiveness (-50..50, default 5)\n"
@@ -98,7 +99,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     std::string name = arg, value;
     const auto eq = arg.find('=');
     if (eq != std::string::npos) name = arg.substr(0, eq);
-    if (name != "--profile" && name != "--levels" && name != "--seeds" && name != "--lives" && name != "--speed" &&
+    if (name != "--profile" && name != "--levels" && name != "--seeds" && name != "--first-seed" && name != "--lives" && name != "--speed" &&
         name != "--aggressiveness" && name != "--jobs") {
       return fail("unknown option " + name);
     }
@@ -136,6 +137,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const auto v = number(1, 100000);
       if (!v) return fail(range(1, 100000));
       line.estimate.games = *v;
+    } else if (name == "--first-seed") {
+      const auto v = number(1, 1000000);
+      if (!v) return fail(range(1, 1000000));
+      line.estimate.firstSeed = static_cast<std::uint32_t>(*v);
     } else if (name == "--lives") {
       const auto v = number(0, 10);
       if (!v) return fail(range(0, 10));

@@ -10,12 +10,13 @@ namespace {
 
 TEST(AutoplayOptionsTest, ReadsEveryOption) {
   const ParsedCommandLine p = ParseCommandLine(
-      {"--levels", "3-7", "levels.dat", "--seeds=20", "--lives", "2", "--speed", "-4", "--aggressiveness", "12", "--jobs", "3"});
+      {"--levels", "3-7", "levels.dat", "--seeds=20", "--first-seed", "201", "--lives", "2", "--speed", "-4", "--aggressiveness", "12", "--jobs", "3"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.line.levelFile, "levels.dat");
   EXPECT_EQ(p.line.firstLevel, 3);
   EXPECT_EQ(p.line.lastLevel, 7);
   EXPECT_EQ(p.line.estimate.games, 20);
+  EXPECT_EQ(p.line.estimate.firstSeed, 201u);
   EXPECT_EQ(p.line.estimate.settings.lives, 2);
   EXPECT_EQ(p.line.estimate.settings.speed, -4);
   EXPECT_EQ(p.line.estimate.settings.ghostAggressiveness, 12);
@@ -26,6 +27,7 @@ TEST(AutoplayOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(defaults.line.firstLevel, 1);
   EXPECT_EQ(defaults.line.lastLevel, 0);  // the file's last
   EXPECT_EQ(defaults.line.estimate.games, 50);
+  EXPECT_EQ(defaults.line.estimate.firstSeed, 1u);
   EXPECT_EQ(defaults.line.estimate.settings.lives, 5);
   EXPECT_EQ(defaults.line.estimate.settings.speed, 0);
   EXPECT_EQ(defaults.line.estimate.settings.ghostAggressiveness, 5);
@@ -82,6 +84,7 @@ TEST(AutoplayOptionsTest, SaysWhatIsWrong) {
       {{"a.dat", "--fast"}, "unknown option --fast"},
       {{"a.dat", "--seeds"}, "--seeds needs a value"},
       {{"a.dat", "--seeds", "0"}, "--seeds takes a whole number from 1 to 100000, not \"0\""},
+      {{"a.dat", "--first-seed", "0"}, "--first-seed takes a whole number from 1 to 1000000, not \"0\""},
       {{"a.dat", "--lives", "11"}, "from 0 to 10"},
       {{"a.dat", "--speed", "-21"}, "from -20 to 20"},
       {{"a.dat", "--aggressiveness", "5x"}, "from -50 to 50, not \"5x\""},

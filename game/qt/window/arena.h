@@ -61,6 +61,9 @@ public:
   Path lastPath() const { return m_lastPath; }
   /// Pause steps shown by moving the screen's pixels (for tests and measurements).
   int scrolls() const { return m_scrolls; }
+  /// Whether a paint the arena asked for has yet to run: a busy compositor may hold paints back
+  /// until it has shown the last frame.
+  bool repaintPending() const { return m_ownRepaintPending || !m_waiting.isEmpty() || m_repaintTimer.isActive(); }
 
 signals:
   /// A paint that the window system asked for (an expose), not one the game requested.

@@ -118,9 +118,11 @@ struct DensityFixture : WindowFixture {
     Settle();
   }
 
-  // Every paint asked for has reached the backing store.
+  // Every paint asked for has reached the backing store. A compositor may hold a paint back until
+  // it has shown the last frame, for as long as a busy machine makes it take.
   void Settle() {
     window->FlushScreen();
+    EXPECT_TRUE(gv::testing::WaitFor([&] { return !window->arena()->repaintPending(); })) << "a paint never came";
     for (int i = 0; i < 5; ++i) {
       QCoreApplication::processEvents();
       QTest::qWait(Arena::kRepaintIntervalMs + 4);
@@ -140,9 +142,10 @@ struct DensityFixture : WindowFixture {
     const QImage expected = CrispPicture(host->presenter().picture(), arena.size(), view == 3);
     EXPECT_EQ(FirstDifference(fast.copy(arena), expected), "") << "the arena's pixels";
 
+    // A repaint runs at once unless the compositor holds it back: then it runs when it may.
     window->arena()->AllowPaths(Arena::Plain);
     window->arena()->repaint();
-    EXPECT_EQ(window->arena()->lastPath(), Arena::Plain);
+    EXPECT_TRUE(gv::testing::WaitFor([&] { return window->arena()->lastPath() == Arena::Plain; }));
     EXPECT_EQ(FirstDifference(BackingStore(*window), fast), "") << "plain drawing against the shortcuts, whole window";
     window->arena()->AllowPaths(Arena::AllShortcuts);
     window->arena()->repaint();
@@ -196,6 +199,10 @@ TEST_F(DensityFixture, EveryScreenReachesTheWindowCrispAndWholeAtEveryView) {
     const int scrollsBefore = window->arena()->scrolls();
     PausePath path;
     for (int step = 0; step < 120; ++step) {
+      // Each step finds the one before on the screen, as the game's paced steps do.
+      if (window->arena()->repaintPending()) {
+        ASSERT_TRUE(gv::testing::WaitFor([&] { return !window->arena()->repaintPending(); }));
+      }
       path.Advance();
       host->PresentPause(path.x, path.y);
       window->FlushScreen();

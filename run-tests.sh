@@ -59,8 +59,9 @@ fi
 if [ -f "$logs/asan-build.done" ]; then
   echo "sanitizer build: done ($logs/asan-build.log)"
   echo "== sanitizer tests (AddressSanitizer + UndefinedBehaviorSanitizer; the fuzz targets run beside them) =="
+  # The sanitizers split their options at blanks and colons: the path is quoted for a checkout anywhere.
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    LSAN_OPTIONS=suppressions="$here/tests/lsan.supp" \
+    LSAN_OPTIONS="suppressions=\"$here/tests/lsan.supp\"" \
     ctest --test-dir "$here/build/asan" --output-on-failure -j "$jobs" || status=1
 else
   show_failure "the sanitizer build" "$logs/asan-build.log"

@@ -51,6 +51,9 @@ if [ ! -S "$work/$socket" ]; then
 fi
 
 export XDG_RUNTIME_DIR=$work WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+# In a sanitizer build: the Wayland and EGL libraries have no frame pointers, so only a full unwind
+# lets the leak suppressions see that what they keep until the end is theirs.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0"
 unset DISPLAY
 "$@" &
 child=$!

@@ -84,12 +84,12 @@ void ExpectUnchanged(const std::map<std::string, Entry>& before, const std::map<
   for (const auto& [name, entry] : after) EXPECT_TRUE(before.count(name)) << name << " was added to the install";
 }
 
-// Copies every session script of the tests into `folder`, keeping their places relative to each
-// other (they source one another), readable by all.
+// Copies every session script of the tests (and the sanitizers' leak suppressions) into `folder`,
+// keeping their places relative to each other (they source one another), readable by all.
 void CopyScripts(const fs::path& folder) {
   const fs::path tests = fs::path(GV_SOURCE_DIR) / "tests";
   for (const auto& entry : fs::recursive_directory_iterator(tests)) {
-    if (!entry.is_regular_file() || entry.path().extension() != ".sh") continue;
+    if (!entry.is_regular_file() || (entry.path().extension() != ".sh" && entry.path().extension() != ".supp")) continue;
     const fs::path copy = folder / fs::relative(entry.path(), fs::path(GV_SOURCE_DIR));
     fs::create_directories(copy.parent_path());
     fs::copy_file(entry.path(), copy, fs::copy_options::overwrite_existing);
@@ -193,8 +193,12 @@ protected:
   // Runs `command` as the user of the test: nobody when the test runs as root on a read-only install.
   std::string AsUser(const std::string& command) const {
     // TMPDIR: the X server session's folder lies where this user may write.
-    const std::string env = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quoted(home) +
-                            " XDG_RUNTIME_DIR=" + Quoted(runtime) + " TMPDIR=" + Quoted(runtime) + " ";
+    std::string env = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + Quoted(home) +
+                      " XDG_RUNTIME_DIR=" + Quoted(runtime) + " TMPDIR=" + Quoted(runtime) + " ";
+    // A sanitizer build's programs read the leak suppressions: the copy this user may read.
+    if (std::getenv("LSAN_OPTIONS") != nullptr) {
+      env += "LSAN_OPTIONS=" + Quoted("suppressions=\"" + (scripts / "tests" / "lsan.supp").string() + "\"") + " ";
+    }
     if (!asNobody) return env + command;
     return "setpriv --reuid=65534 --regid=65534 --clear-groups " + env + command;
   }
